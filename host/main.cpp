@@ -1,0 +1,43 @@
+// Process entry: shared sharing state first, then the native commands, then
+// the one window; the process lives as long as that window.
+#include "host/plateforme/dossiers.hpp"
+#include "host/plateforme/fenetre.hpp"
+#include "host/pont/repartiteur.hpp"
+#include "host/ressources/table_ressources.hpp"
+#include "lan/wifi_runtime.hpp"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+#ifdef VELDOR_SERVEUR_DEV
+constexpr const char* adresse_interface = "http://localhost:5173/";
+#else
+constexpr const char* adresse_interface = "veldor://app/index.html";
+#endif
+
+}  // namespace
+
+int main() {
+  try {
+    auto runtime = std::make_shared<veldor::lan::WifiRuntime>();
+    veldor::pont::RepartiteurCommandes repartiteur;
+    const auto& table = veldor::ressources::TableRessources::integree();
+    const veldor::plateforme::ConfigurationFenetre configuration{
+        .titre = "VELDOR Orvanel Pro",
+        .largeur = 1200,
+        .hauteur = 800,
+        .largeur_minimale = 360,
+        .hauteur_minimale = 560,
+        .adresse_depart = adresse_interface,
+        .dossier_donnees_web = veldor::plateforme::dossier_donnees_web(),
+    };
+    veldor::plateforme::executer_fenetre(configuration, table, repartiteur);
+    return 0;
+  } catch (const std::exception& erreur) {
+    std::cerr << "Erreur au démarrage de l'application VELDOR: " << erreur.what() << std::endl;
+    return 1;
+  }
+}

@@ -1,0 +1,27 @@
+// Injected at document start: gives the page the host's bridge object under
+// two global names. Calls travel as script messages answered with a value, or
+// rejected with the host's French message as plain text.
+#pragma once
+
+#include <string_view>
+
+namespace veldor::plateforme {
+
+inline constexpr std::string_view nom_canal_pont = "veldorPont";
+
+inline constexpr std::string_view script_pont = R"JS((() => {
+  const canal = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.veldorPont;
+  if (!canal) return;
+  const enTexte = (raison) =>
+    raison !== null && typeof raison === "object" && "message" in raison ? String(raison.message) : String(raison);
+  const invoke = (commande, args) =>
+    canal
+      .postMessage(JSON.stringify({ commande: String(commande), args: args == null ? {} : args }))
+      .catch((raison) => Promise.reject(enTexte(raison)));
+  const pont = Object.freeze({ invoke });
+  for (const nom of ["__VELDOR_HOTE__", "veldorPont"]) {
+    Object.defineProperty(window, nom, { value: pont, writable: false, configurable: false });
+  }
+})();)JS";
+
+}  // namespace veldor::plateforme

@@ -1,0 +1,1 @@
+#include "lan/wifi_runtime.hpp"

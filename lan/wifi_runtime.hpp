@@ -1,0 +1,43 @@
+// Shared state of the LAN sharing: the running flag, read by the listener at
+// every turn, and everything else behind one lock.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace veldor::lan {
+
+using json = nlohmann::json;  // objects keep their keys in ascending byte order
+
+struct WifiState {
+  std::string app_nom = "VELDOR";
+  std::string app_version = "1.2.0";
+  std::string identifiant_paquet = "com.veldor.app";
+  json structure = json::object();
+  std::vector<json> comptes;
+  std::vector<json> invitations;
+  json tables = json::object();
+  std::vector<json> tombstones;
+  std::vector<json> sessions;
+  std::vector<json> file_mutations;  // oldest first
+  std::deque<std::string> operations_appliquees;  // op_uuid values, oldest first
+  std::uint64_t revision = 1;
+  bool comptes_modifies = false;
+  bool invitations_modifiees = false;
+  std::string adresse = "127.0.0.1";
+  std::uint16_t port = 47820;
+};
+
+struct WifiRuntime {
+  std::atomic<bool> actif{false};
+  std::mutex verrou;
+  WifiState etat;
+};
+
+}  // namespace veldor::lan

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test suite: C++ (CTest),
+# interface unit tests, browser tests (Chromium) and desktop tests (the real
+# executable under Xvfb). Exits non-zero when any suite fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install.sh || exit 1
+scripts/build.sh || exit 1
+
+echecs=()
+lancer() {
+  local nom=$1
+  shift
+  echo "=== $nom ==="
+  if ! "$@"; then echecs+=("$nom"); fi
+}
+
+lancer "C++ (CTest)" ctest --test-dir build --output-on-failure
+lancer "Interface (Vitest)" npm run --silent test:unit
+lancer "Navigateur (Chromium)" npm run --silent test:e2e
+lancer "Bureau (Xvfb + WebKitWebDriver)" xvfb-run -a -s "-screen 0 1600x1000x24" npm run --silent test:desktop
+
+if ((${#echecs[@]})); then
+  printf 'Échec : %s\n' "${echecs[@]}" >&2
+  exit 1
+fi
+echo "Toutes les suites de tests ont réussi."

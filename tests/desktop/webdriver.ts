@@ -1,0 +1,132 @@
+// A small W3C WebDriver client for WebKitWebDriver, which drives the real
+// executable. Traffic stays on 127.0.0.1.
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+export const executable = resolve(import.meta.dirname, "../../build/veldor-orvanel");
+
+export function portLibre(): Promise<number> {
+  return new Promise((ok, echec) => {
+    const serveur = createServer();
+    serveur.once("error", echec);
+    serveur.listen(0, "127.0.0.1", () => {
+      const adresse = serveur.address();
+      const port = typeof adresse === "object" && adresse ? adresse.port : 0;
+      serveur.close(() => ok(port));
+    });
+  });
+}
+
+const attendre = (ms: number) => new Promise((ok) => setTimeout(ok, ms));
+
+/** Temporary HOME and data folders, so a test never touches a real user's files. */
+export function dossiersTemporaires(): { maison: string; donnees: string; nettoyer: () => void } {
+  const maison = mkdtempSync(join(tmpdir(), "veldor-bureau-"));
+  return {
+    maison,
+    donnees: join(maison, ".local", "share"),
+    nettoyer: () => rmSync(maison, { recursive: true, force: true }),
+  };
+}
+
+export class Pilote {
+  private processus: ChildProcess | undefined;
+  private base = "";
+
+  async demarrer(env: NodeJS.ProcessEnv): Promise<void> {
+    const port = await portLibre();
+    this.base = `http://127.0.0.1:${port}`;
+    this.processus = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+      env: { ...process.env, ...env },
+      stdio: "ignore",
+    });
+    for (let essai = 0; essai < 100; essai += 1) {
+      try {
+        const reponse = await fetch(`${this.base}/status`);
+        if (reponse.ok) return;
+      } catch {
+        // not listening yet
+      }
+      await attendre(100);
+    }
+    throw new Error("WebKitWebDriver ne répond pas");
+  }
+
+  async arreter(): Promise<void> {
+    this.processus?.kill("SIGTERM");
+    this.processus = undefined;
+  }
+
+  async requete<T = unknown>(methode: string, chemin: string, corps?: unknown): Promise<T> {
+    const reponse = await fetch(`${this.base}${chemin}`, {
+      method: methode,
+      headers: { "Content-Type": "application/json" },
+      ...(corps === undefined ? {} : { body: JSON.stringify(corps) }),
+    });
+    const json = (await reponse.json()) as { value: T & { error?: string; message?: string } };
+    if (!reponse.ok) throw new Error(`${methode} ${chemin}: ${json.value.error} ${json.value.message}`);
+    return json.value;
+  }
+
+  async ouvrirSession(args: string[] = []): Promise<Session> {
+    const valeur = await this.requete<{ sessionId: string }>("POST", "/session", {
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: executable, args } } },
+    });
+    return new Session(this, valeur.sessionId);
+  }
+}
+
+export class Session {
+  constructor(
+    private readonly pilote: Pilote,
+    readonly id: string,
+  ) {}
+
+  private chemin(suite: string) {
+    return `/session/${this.id}${suite}`;
+  }
+
+  executer<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.pilote.requete<T>("POST", this.chemin("/execute/sync"), { script, args });
+  }
+
+  /** The script's last argument is the callback that ends it. */
+  executerAsync<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.pilote.requete<T>("POST", this.chemin("/execute/async"), { script, args });
+  }
+
+  naviguer(url: string) {
+    return this.pilote.requete("POST", this.chemin("/url"), { url });
+  }
+
+  titre() {
+    return this.pilote.requete<string>("GET", this.chemin("/title"));
+  }
+
+  rectangle() {
+    return this.pilote.requete<{ x: number; y: number; width: number; height: number }>(
+      "GET",
+      this.chemin("/window/rect"),
+    );
+  }
+
+  redimensionner(width: number, height: number) {
+    return this.pilote.requete("POST", this.chemin("/window/rect"), { width, height });
+  }
+
+  async attendre(script: string, delaiMs = 15000): Promise<void> {
+    const fin = Date.now() + delaiMs;
+    while (Date.now() < fin) {
+      if (await this.executer<boolean>(script)) return;
+      await attendre(100);
+    }
+    throw new Error(`condition jamais vraie : ${script}`);
+  }
+
+  fermer() {
+    return this.pilote.requete("DELETE", this.chemin(""));
+  }
+}

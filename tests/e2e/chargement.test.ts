@@ -1,0 +1,31 @@
+import type { Browser } from "playwright-core";
+import { afterAll, beforeAll, expect, it } from "vitest";
+import { lancerChromium, servirDist } from "./navigateur";
+
+let navigateur: Browser;
+let serveur: Awaited<ReturnType<typeof servirDist>>;
+
+beforeAll(async () => {
+  serveur = await servirDist();
+  navigateur = await lancerChromium();
+});
+
+afterAll(async () => {
+  await navigateur?.close();
+  await serveur?.fermer();
+});
+
+it("le paquet construit se charge dans Chromium sans erreur", async () => {
+  const page = await navigateur.newPage();
+  const erreurs: string[] = [];
+  page.on("pageerror", (e) => erreurs.push(e.message));
+  page.on("console", (m) => {
+    if (m.type() === "error") erreurs.push(m.text());
+  });
+  await page.goto(serveur.url);
+  await expect.poll(() => page.locator("#root").innerText()).toBe("Chargement de VELDOR Orvanel Pro...");
+  expect(await page.title()).toBe("VELDOR Orvanel Pro — Application hors ligne VELDOR");
+  expect(await page.evaluate(() => getComputedStyle(document.body).margin)).toBe("0px");
+  expect(erreurs).toEqual([]);
+  await page.close();
+});

@@ -1,0 +1,58 @@
+// Debian's Chromium driven by playwright-core, and a static server for dist/
+// on 127.0.0.1. No browser is ever downloaded.
+import { readFile } from "node:fs/promises";
+import { createServer, type Server } from "node:http";
+import { extname, join, normalize, resolve } from "node:path";
+import { chromium, type Browser } from "playwright-core";
+
+export const dossierDist = resolve(import.meta.dirname, "../../dist");
+
+const types: Record<string, string> = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "application/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".svg": "image/svg+xml",
+  ".png": "image/png",
+  ".json": "application/json; charset=utf-8",
+};
+
+export async function lancerChromium(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}
+
+/** Serves dist/ as the owner's window would see it; unknown paths get index.html. */
+export async function servirDist(): Promise<{ url: string; fermer: () => Promise<void> }> {
+  const serveur: Server = createServer(async (requete, reponse) => {
+    const chemin = decodeURIComponent(new URL(requete.url ?? "/", "http://127.0.0.1").pathname);
+    const relatif = normalize(chemin === "/" ? "/index.html" : chemin).replace(/^(\.\.[/\\])+/, "");
+    let fichier = join(dossierDist, relatif);
+    let contenu: Buffer;
+    try {
+      contenu = await readFile(fichier);
+    } catch {
+      fichier = join(dossierDist, "index.html");
+      contenu = await readFile(fichier);
+    }
+    reponse.writeHead(200, { "Content-Type": types[extname(fichier)] ?? "application/octet-stream" });
+    reponse.end(contenu);
+  });
+  await new Promise<void>((ok) => serveur.listen(0, "127.0.0.1", ok));
+  const adresse = serveur.address();
+  const port = typeof adresse === "object" && adresse ? adresse.port : 0;
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    fermer: () => new Promise((ok) => serveur.close(() => ok())),
+  };
+}

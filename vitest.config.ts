@@ -1,0 +1,9 @@
+import { defineConfig } from "vitest/config";
+
+export default defineConfig({
+  test: {
+    include: ["ui/**/*.test.ts", "ui/**/*.test.tsx"],
+    environment: "node",
+    passWithNoTests: true,
+  },
+});
