@@ -35,6 +35,8 @@ export default defineConfig({
   base: "./",
   publicDir: false,
   plugins: [react(), copierStatiques()],
+  // The interface's sources live beside assets/, outside Vite's root.
+  resolve: { alias: [{ find: /^\/ui\//, replacement: `${resolve(import.meta.dirname, "ui")}/` }] },
   server: { port: 5173, strictPort: true, fs: { allow: [import.meta.dirname] } },
   build: {
     outDir: resolve(import.meta.dirname, "dist"),
