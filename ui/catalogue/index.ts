@@ -2,6 +2,7 @@ export type * from "./types";
 export { catalogueModules } from "./catalogue";
 export { appliquerCalculs, evaluerIndicateurs, lireNombre, resteAPayer, valeursInitiales } from "./calculs";
 export { cleExemple, fichesExemples } from "./exemples";
+export { fichesPourIndicateurs } from "./indicateurs";
 export {
   comparerDatesFr,
   controlerDateEnCours,
@@ -11,3 +12,8 @@ export {
   segmentDate,
   validerDateFr,
 } from "./dates";
+export { estChampMontant, formaterMontant, formaterNombreSaisie, lireNombreSaisi } from "./montants";
+export { libelleChoixPays, paysParCode, tablePays } from "./pays";
+export { abreviationsLibelles, largeurTexteEm, libelleAvecDevise } from "./libelles";
+export type { AbreviationLibelle } from "./libelles";
+export { colonnesMobiles, presentationChamp } from "./presentation";

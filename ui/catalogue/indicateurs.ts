@@ -37,3 +37,12 @@ export const totalSorties: Formule = (fiches) =>
   );
 
 export const soldeNet: Formule = (fiches) => totalEntrees(fiches) - totalSorties(fiches);
+
+/**
+ * Records the indicators are computed over: the shown list without its sample
+ * records, or the samples themselves when nothing else is shown.
+ */
+export function fichesPourIndicateurs<T extends ValeursFiche>(fichesAffichees: readonly T[]): readonly T[] {
+  const reelles = fichesAffichees.filter((fiche) => fiche["est_exemple"] !== true);
+  return reelles.length > 0 ? reelles : fichesAffichees;
+}
