@@ -3,10 +3,11 @@ import type { ControleDate, ResultatDate, SegmentDate } from "./types";
 const FORMAT_DATE_FR = /^(\d{2})\/(\d{2})\/(\d{4})$/;
 const DEBUT_ISO = /^(\d{4})-(\d{2})-(\d{2})/;
 
-export const MESSAGE_FORMAT_DATE = "Format attendu : JJ/MM/AAAA (ex. 20/11/2026).";
-export const MESSAGE_MOIS = "Le mois doit être compris entre 01 et 12.";
-export const MESSAGE_ANNEE = "L'année doit être comprise entre 1900 et 2100.";
-export const MESSAGE_JOUR = "Le jour doit être compris entre 01 et 31.";
+const MESSAGE_FORMAT_DATE = "Format attendu : JJ/MM/AAAA (ex. 20/11/2026).";
+const MESSAGE_MOIS = "Le mois doit être compris entre 01 et 12.";
+const MESSAGE_ANNEE = "L'année doit être comprise entre 1900 et 2100.";
+const MESSAGE_JOUR = "Le jour doit être compris entre 01 et 31.";
+/** Also shown by the date field when a required date is left empty. */
 export const MESSAGE_DATE_OBLIGATOIRE = "La date est obligatoire (format JJ/MM/AAAA).";
 
 function deuxChiffres(n: number): string {

@@ -9,6 +9,7 @@ export {
   dateDuJourFr,
   isoVersDateFr,
   masquerDateSaisie,
+  MESSAGE_DATE_OBLIGATOIRE,
   segmentDate,
   validerDateFr,
 } from "./dates";

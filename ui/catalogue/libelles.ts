@@ -72,8 +72,11 @@ export function largeurTexteEm(texte: string): number {
   return Math.round(largeur * 100) / 100;
 }
 
-const SEULE_DEVISE = /^(?:FCFA|XAF|XOF|CDF|USD|EUR|F\s*CFA)$/i;
-const MENTIONNE_DEVISE = /FCFA|XAF|XOF|CDF/i;
+/** Currencies a label may carry in brackets; they give way to the organisation's own. */
+export const DEVISES_ENTRE_PARENTHESES = String.raw`FCFA|XAF|XOF|CDF|USD|EUR|F\s*CFA`;
+
+const SEULE_DEVISE = new RegExp(`^(?:${DEVISES_ENTRE_PARENTHESES})$`, "i");
+const CONTIENT_DEVISE_LOCALE = /FCFA|XAF|XOF|CDF/i;
 
 /**
  * The label without any currency in brackets, then, for an amount, with the
@@ -84,7 +87,7 @@ export function libelleAvecDevise(label: string, estMontant: boolean, devise: st
     .replace(/\(([^)]*)\)/g, (groupe, contenu: string) => {
       const interieur = contenu.trim();
       const aRetirer =
-        interieur === devise || SEULE_DEVISE.test(interieur) || MENTIONNE_DEVISE.test(interieur);
+        interieur === devise || SEULE_DEVISE.test(interieur) || CONTIENT_DEVISE_LOCALE.test(interieur);
       return aRetirer ? "" : groupe;
     })
     .replace(/\s{2,}/g, " ")

@@ -97,6 +97,7 @@ describe("presentationChamp, règles du libellé court", () => {
     [{ cle: "naissance", type: "date", libelle: "  date de naissance  " }, "Date de naissance"],
     [{ cle: "numero", type: "texte", libelle: "Numéro de la carte d'étudiant" }, "N° carte d'étudiant"],
     [{ cle: "sans_libelle", type: "texte" }, "Sans_libelle"],
+    [{ cle: "visa", type: "texte", libelle: "Officielle" }, "Officielle"],
     [{ cle: "prix", type: "montant", libelle: "Prix (XOF)" }, "Prix (FCFA)"],
     [{ cle: "ecart", type: "calcule", libelle: "Écart (XAF)" }, "Écart (FCFA)"],
     [{ cle: "part_famille", type: "calcule", libelle: "Part famille" }, "Part famille (FCFA)"],

@@ -1,4 +1,4 @@
-import { abregerLibelle, largeurTexteEm, libelleAvecDevise } from "./libelles";
+import { abregerLibelle, DEVISES_ENTRE_PARENTHESES, largeurTexteEm, libelleAvecDevise } from "./libelles";
 import type { ChampPresentable, LargeurMobile, PresentationChamp, TypeChamp } from "./types";
 
 const LONGUEUR_AVANT_COUPE = 24;
@@ -8,7 +8,7 @@ const LONGUEUR_OPTION_DEMI_COLONNE = 20;
 
 const MOTS_DE_LIAISON = new Set(["de", "du", "des", "la", "le", "les", "d'", "l'", "et", "ou", "en", "à", "pour"]);
 const MENTIONNE_DEVISE = /\b(?:FCFA|XAF|XOF|CDF|F CFA)\b/i;
-const GROUPE_SEULE_DEVISE = /\s*\(\s*(?:FCFA|XAF|XOF|CDF|USD|EUR|F\s*CFA)\s*\)/gi;
+const GROUPE_SEULE_DEVISE = new RegExp(String.raw`\s*\(\s*(?:${DEVISES_ENTRE_PARENTHESES})\s*\)`, "gi");
 const CLE_MONTANT = /montant|solde|total|part_|reste|arriere|avance|cout|prix/i;
 const CLE_PAS_MONTANT = /moyenne|pct|pourcent/i;
 const PARENTHESE_SANS_CONSEIL = /^(?:fcfa|xaf|xof|cdf|auto)$/i;
@@ -17,7 +17,10 @@ function majusculeInitiale(texte: string): string {
   return texte.charAt(0).toUpperCase() + texte.slice(1);
 }
 
-/** Whole words from the left within 22 characters, without a dangling linking word. */
+/**
+ * Whole words from the left within 22 characters, without a dangling linking
+ * word. What is kept always has at least 6 characters, or holds the long word.
+ */
 function couperAuMot(texte: string): string {
   let pris = "";
   for (const mot of texte.split(/\s+/).filter(Boolean)) {
@@ -30,7 +33,6 @@ function couperAuMot(texte: string): string {
     if (pris.length < 6) pris = suite;
     break;
   }
-  if (pris.length < 5) return texte;
   const mots = pris.split(" ");
   if (MOTS_DE_LIAISON.has((mots[mots.length - 1] ?? "").toLowerCase())) mots.pop();
   return mots.join(" ");
