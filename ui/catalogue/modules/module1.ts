@@ -1,13 +1,5 @@
 import type { DefinitionModule } from "../types";
-import {
-  champChoix,
-  champCode,
-  champDate,
-  champObservations,
-  champsReglement,
-  champStatut,
-  champTexte,
-} from "./champs";
+import * as champ from "./champs";
 import { indicateursSuivi } from "./suivi";
 
 const nomCourt = "Vœux";
@@ -29,20 +21,20 @@ export const module1: DefinitionModule = {
   table: "voeux_universites",
   objetCentral: "Vœu universitaire",
   champs: [
-    champCode("code_voeu", "Code vœu", "VOE"),
-    champTexte("etablissement_ville", "Université & Ville"),
-    champTexte("formation_visee", "Formation visée"),
-    champChoix("type_procedure", "Procédure EEF", [
+    champ.code("code_voeu", "Code vœu", "VOE"),
+    champ.texte("etablissement_ville", "Université & Ville"),
+    champ.texte("formation_visee", "Formation visée"),
+    champ.choix("type_procedure", "Procédure EEF", [
       "Hors DAP (L2/L3/Master)",
       "DAP Blanche (Licence 1)",
       "DAP Jaune (Architecture)",
       "École connectée / Concours",
       "Établissement non connecté",
     ]),
-    champDate("date_limite", "Date limite dépôt"),
-    ...champsReglement("Frais scolarité / CVEC", "Acompte versé", "Reste scolarité"),
-    champStatut("Statut vœu", statutsVoeu),
-    champObservations("Motivation & prérequis"),
+    champ.date("date_limite", "Date limite dépôt"),
+    ...champ.reglement("Frais scolarité / CVEC", "Acompte versé", "Reste scolarité"),
+    champ.statut("Statut vœu", statutsVoeu),
+    champ.observations("Motivation & prérequis"),
   ],
   colonnes: [
     "code_voeu",

@@ -1,14 +1,5 @@
 import type { DefinitionModule } from "../types";
-import {
-  champChoix,
-  champCode,
-  champDate,
-  champObservations,
-  champsReglement,
-  champStatut,
-  champTexte,
-  champVoeuLie,
-} from "./champs";
+import * as champ from "./champs";
 import { indicateursSuivi } from "./suivi";
 
 const nomCourt = "Dossier EEF";
@@ -24,10 +15,10 @@ export const module2: DefinitionModule = {
   objetCentral: "Pièce dossier EEF",
   champs: [
     // Generated codes share module 5's prefix; the sample codes use "PCE".
-    champCode("code_piece", "Réf. pièce", "CAI"),
-    champDate("date_echeance", "Date limite scan"),
-    champVoeuLie(),
-    champChoix("categorie_piece", "Rubrique EEF", [
+    champ.code("code_piece", "Réf. pièce", "CAI"),
+    champ.date("date_echeance", "Date limite scan"),
+    champ.voeuLie(),
+    champ.choix("categorie_piece", "Rubrique EEF", [
       "Identité & Passeport",
       "Relevés de notes & Diplômes",
       "Test de langue (TCF/DELF/DALF)",
@@ -35,16 +26,16 @@ export const module2: DefinitionModule = {
       "Attestations stage / Emploi",
       "Justificatif financier (AVI / Garant)",
     ]),
-    champTexte("intitule_piece", "Document exact"),
-    champChoix("format_piece", "Format exigé", [
+    champ.texte("intitule_piece", "Document exact"),
+    champ.choix("format_piece", "Format exigé", [
       "Scan PDF couleur + Original",
       "Copie légalisée + PDF",
       "Attestation officielle signée",
       "Traduction assermentée",
     ]),
-    ...champsReglement("Frais légalisation", "Déjà payé", "Reste frais"),
-    champStatut("Statut pièce", statutsPiece),
-    champObservations("Conformité & poids PDF"),
+    ...champ.reglement("Frais légalisation", "Déjà payé", "Reste frais"),
+    champ.statut("Statut pièce", statutsPiece),
+    champ.observations("Conformité & poids PDF"),
   ],
   colonnes: [
     "code_piece",

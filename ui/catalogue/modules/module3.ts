@@ -1,15 +1,5 @@
 import type { DefinitionModule } from "../types";
-import {
-  champChoix,
-  champCode,
-  champDate,
-  champObservations,
-  champsReglement,
-  champStatut,
-  champTexte,
-  champTexteCourt,
-  champVoeuLie,
-} from "./champs";
+import * as champ from "./champs";
 import { indicateursSuivi } from "./suivi";
 
 const nomCourt = "Entretien & TCF";
@@ -24,10 +14,10 @@ export const module3: DefinitionModule = {
   table: "entretiens_tests",
   objetCentral: "Test / Entretien Campus",
   champs: [
-    champCode("code_jalon", "Réf. jalon", "ENT"),
-    champDate("date_rdv", "Date rendez-vous"),
-    champVoeuLie(),
-    champChoix("type_etape", "Étape officielle", [
+    champ.code("code_jalon", "Réf. jalon", "ENT"),
+    champ.date("date_rdv", "Date rendez-vous"),
+    champ.voeuLie(),
+    champ.choix("type_etape", "Étape officielle", [
       "Test TCF-TP / TCF-DAP",
       "Examen DELF B2 / DALF C1",
       "Paiement frais Campus France",
@@ -35,11 +25,11 @@ export const module3: DefinitionModule = {
       "Validation choix définitif",
       "Rendez-vous Visa TLS / VFS",
     ]),
-    champTexte("centre_lieu", "Centre / Espace CF"),
-    champTexteCourt("niveau_vise", "Niveau / Score"),
-    ...champsReglement("Frais officiels", "Déjà réglé", "Reste frais"),
-    champStatut("Statut jalon", statutsJalon),
-    champObservations("Questions clés & entraînement"),
+    champ.texte("centre_lieu", "Centre / Espace CF"),
+    champ.texteCourt("niveau_vise", "Niveau / Score"),
+    ...champ.reglement("Frais officiels", "Déjà réglé", "Reste frais"),
+    champ.statut("Statut jalon", statutsJalon),
+    champ.observations("Questions clés & entraînement"),
   ],
   colonnes: ["code_jalon", "date_rdv", "type_etape", "centre_lieu", "niveau_vise", "montant_attendu"],
   triDefaut: { colonne: "date_rdv", sens: "asc" },

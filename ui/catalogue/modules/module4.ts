@@ -1,14 +1,5 @@
 import type { DefinitionModule } from "../types";
-import {
-  champChoix,
-  champCode,
-  champDate,
-  champObservations,
-  champsReglement,
-  champStatut,
-  champTexte,
-  champVoeuLie,
-} from "./champs";
+import * as champ from "./champs";
 import { indicateursSuivi } from "./suivi";
 
 const nomCourt = "Visa & AVI";
@@ -23,10 +14,10 @@ export const module4: DefinitionModule = {
   table: "visa_logement",
   objetCentral: "Démarche Visa / Logement",
   champs: [
-    champCode("code_demarche", "Réf. démarche", "VIS"),
-    champDate("date_echeance", "Date échéance"),
-    champVoeuLie("Vœu retenu"),
-    champChoix("volet_demarche", "Volet Visa / Accueil", [
+    champ.code("code_demarche", "Réf. démarche", "VIS"),
+    champ.date("date_echeance", "Date échéance"),
+    champ.voeuLie("Vœu retenu"),
+    champ.choix("volet_demarche", "Volet Visa / Accueil", [
       "Caution bancaire AVI (615 €/mois)",
       "Prise en charge garant résident",
       "Demande Visa long séjour VLS-TS",
@@ -34,11 +25,11 @@ export const module4: DefinitionModule = {
       "Billet d'avion & Assurance",
       "CVEC & Inscription fac",
     ]),
-    champTexte("organisme_partenaire", "Banque / Organisme"),
-    champTexte("intitule_demarche", "Objet précis"),
-    ...champsReglement("Montant requis", "Déjà mobilisé", "Reste à réunir"),
-    champStatut("Statut volet", statutsVolet),
-    champObservations("N° suivi & justificatifs"),
+    champ.texte("organisme_partenaire", "Banque / Organisme"),
+    champ.texte("intitule_demarche", "Objet précis"),
+    ...champ.reglement("Montant requis", "Déjà mobilisé", "Reste à réunir"),
+    champ.statut("Statut volet", statutsVolet),
+    champ.observations("N° suivi & justificatifs"),
   ],
   colonnes: [
     "code_demarche",

@@ -1,15 +1,6 @@
 import { soldeNet, compterStatut, totalEntrees, totalSorties } from "../indicateurs";
 import type { DefinitionModule } from "../types";
-import {
-  champChoix,
-  champCode,
-  champDate,
-  champMontant,
-  champObservations,
-  champStatut,
-  champTexte,
-  champVoeuLie,
-} from "./champs";
+import * as champ from "./champs";
 
 const statutsBudget = ["Payé", "Encaissé", "Bloqué AVI", "Prévu"] as const;
 
@@ -22,11 +13,11 @@ export const module5: DefinitionModule = {
   table: "budget_campus",
   objetCentral: "Opération budget Campus",
   champs: [
-    champCode("reference_mvt", "Réf. pièce", "CAI"),
-    champDate("date_mvt", "Date opération"),
-    champVoeuLie(),
-    champChoix("type_mouvement", "Sens flux", ["Entrée", "Sortie"]),
-    champChoix("poste_campus", "Poste projet études", [
+    champ.code("reference_mvt", "Réf. pièce", "CAI"),
+    champ.date("date_mvt", "Date opération"),
+    champ.voeuLie(),
+    champ.choix("type_mouvement", "Sens flux", ["Entrée", "Sortie"]),
+    champ.choix("poste_campus", "Poste projet études", [
       "Apport famille / Épargne",
       "Bourse / Soutien extérieur",
       "Frais Campus France & TCF",
@@ -35,8 +26,8 @@ export const module5: DefinitionModule = {
       "Billet d'avion & Installation",
       "Traductions, légalisations & CVEC",
     ]),
-    champTexte("designation", "Libellé précis"),
-    champChoix("mode_paiement", "Mode règlement", [
+    champ.texte("designation", "Libellé précis"),
+    champ.choix("mode_paiement", "Mode règlement", [
       "Virement bancaire",
       "Espèces",
       "MTN Mobile Money",
@@ -44,9 +35,9 @@ export const module5: DefinitionModule = {
       "Carte bancaire",
       "Orange Money",
     ]),
-    champMontant("montant_mvt", "Montant"),
-    champStatut("Statut", statutsBudget),
-    champObservations("Reçu bancaire & suivi"),
+    champ.montant("montant_mvt", "Montant"),
+    champ.statut("Statut", statutsBudget),
+    champ.observations("Reçu bancaire & suivi"),
   ],
   colonnes: ["reference_mvt", "date_mvt", "type_mouvement", "poste_campus", "designation", "mode_paiement"],
   triDefaut: { colonne: "date_mvt", sens: "desc" },
