@@ -1,5 +1,6 @@
 // Process entry: shared sharing state first, then the native commands, then
 // the one window; the process lives as long as that window.
+#include "host/commandes/commandes.hpp"
 #include "host/plateforme/dossiers.hpp"
 #include "host/plateforme/fenetre.hpp"
 #include "host/pont/repartiteur.hpp"
@@ -24,6 +25,7 @@ int main() {
   try {
     auto runtime = std::make_shared<veldor::lan::WifiRuntime>();
     veldor::pont::RepartiteurCommandes repartiteur;
+    veldor::commandes::enregistrer_commandes(repartiteur, runtime);
     const auto& table = veldor::ressources::TableRessources::integree();
     const veldor::plateforme::ConfigurationFenetre configuration{
         .titre = "VELDOR Orvanel Pro",

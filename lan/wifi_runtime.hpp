@@ -2,12 +2,15 @@
 // every turn, and everything else behind one lock.
 #pragma once
 
+#include "lan/horloge.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,9 @@ struct WifiState {
   std::vector<json> comptes;
   std::vector<json> invitations;
   json tables = json::object();
+  // Names of the module tables of the owner's last snapshot: the only tables
+  // a guest may write.
+  std::set<std::string, std::less<>> tables_partagees;
   std::vector<json> tombstones;
   std::vector<json> sessions;
   std::vector<json> file_mutations;  // oldest first
@@ -38,6 +44,15 @@ struct WifiRuntime {
   std::atomic<bool> actif{false};
   std::mutex verrou;
   WifiState etat;
+
+  // Read once per request and per command; tests put a clock of their own here
+  // before the server starts.
+  Horloge horloge = maintenant_ms;
+
+  // Starts run one at a time, and each waits until the previous listener has
+  // let its port go.
+  std::mutex verrou_demarrage;
+  std::atomic<int> ecouteurs_en_vie{0};
 };
 
 }  // namespace veldor::lan

@@ -13,4 +13,8 @@ std::optional<std::filesystem::path> dossier_donnees_locales();
 // Where the web view keeps IndexedDB and local storage between runs.
 std::filesystem::path dossier_donnees_web();
 
+// Base folder of saved documents: the user's "Documents" folder (USERPROFILE,
+// else HOME), else LOCALAPPDATA, else the system's temporary folder.
+std::filesystem::path dossier_documents();
+
 }  // namespace veldor::plateforme

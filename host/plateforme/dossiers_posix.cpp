@@ -27,4 +27,11 @@ std::filesystem::path dossier_donnees_web() {
   return base / "VELDOR" / "com.veldor.orvanel";
 }
 
+std::filesystem::path dossier_documents() {
+  if (auto profil = variable("USERPROFILE")) return *profil / "Documents";
+  if (auto maison = variable("HOME")) return *maison / "Documents";
+  if (auto local = variable("LOCALAPPDATA")) return *local;
+  return std::filesystem::temp_directory_path();
+}
+
 }  // namespace veldor::plateforme

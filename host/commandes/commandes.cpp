@@ -1,0 +1,57 @@
+#include "host/commandes/commandes.hpp"
+
+#include "host/commandes/fichier_local.hpp"
+#include "host/commandes/url_externe.hpp"
+#include "lan/commandes_wifi.hpp"
+
+#include <string>
+
+namespace veldor::commandes {
+
+namespace {
+
+using pont::DefinitionCommande;
+using pont::json;
+using pont::TypeArgument;
+
+std::string texte(const json& arguments, const char* nom) { return arguments.at(nom).get<std::string>(); }
+
+}  // namespace
+
+void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_ptr<lan::WifiRuntime> runtime,
+                           lan::SourcesStatiques sources) {
+  repartiteur.enregistrer(DefinitionCommande{
+      "enregistrer_fichier_local",
+      {{"dossierApp", TypeArgument::texte},
+       {"nomFichier", TypeArgument::texte},
+       {"contenuBase64", TypeArgument::texte},
+       {"ouvrirApres", TypeArgument::booleen}},
+      [](const json& a) {
+        return enregistrer_fichier_local(texte(a, "dossierApp"), texte(a, "nomFichier"), texte(a, "contenuBase64"),
+                                         a.at("ouvrirApres").get<bool>());
+      }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "ouvrir_url_externe", {{"url", TypeArgument::texte}}, [](const json& a) { return ouvrir_url_externe(texte(a, "url")); }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "demarrer_serveur_wifi",
+      {{"port", TypeArgument::port}, {"snapshotJson", TypeArgument::texte}},
+      [runtime, sources](const json& a) {
+        return lan::demarrer_serveur_wifi(runtime, a.at("port").get<std::uint16_t>(), texte(a, "snapshotJson"), sources);
+      }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "arreter_serveur_wifi", {}, [runtime](const json&) { return lan::arreter_serveur_wifi(*runtime); }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "etat_serveur_wifi", {}, [runtime](const json&) { return lan::etat_serveur_wifi(*runtime); }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "maj_snapshot_wifi",
+      {{"snapshotJson", TypeArgument::texte}},
+      [runtime](const json& a) { return lan::maj_snapshot_wifi(*runtime, texte(a, "snapshotJson")); }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "tirer_mutations_wifi", {}, [runtime](const json&) { return lan::tirer_mutations_wifi(*runtime); }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "revoquer_session_wifi",
+      {{"token", TypeArgument::texte}},
+      [runtime](const json& a) { return lan::revoquer_session_wifi(*runtime, texte(a, "token")); }});
+}
+
+}  // namespace veldor::commandes

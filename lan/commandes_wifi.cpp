@@ -1,0 +1,98 @@
+#include "lan/commandes_wifi.hpp"
+
+#include "lan/adresse_locale.hpp"
+#include "lan/fichier_etat.hpp"
+#include "lan/reponse.hpp"
+#include "lan/serveur.hpp"
+#include "lan/sessions.hpp"
+#include "lan/snapshot.hpp"
+
+#include <mutex>
+
+namespace veldor::lan {
+
+namespace {
+
+// Status object; the caller holds the lock.
+json etat_json(const WifiRuntime& runtime, std::int64_t maintenant) {
+  const WifiState& etat = runtime.etat;
+  const bool actif = runtime.actif.load();
+  return json{
+      {"actif", actif},
+      {"ip", etat.adresse},
+      {"port", etat.port},
+      {"url_base", actif ? "http://" + etat.adresse + ":" + std::to_string(etat.port) : std::string()},
+      {"sessions", sessions_actives(etat, maintenant)},
+      {"revision", etat.revision},
+  };
+}
+
+pont::ResultatCommande statut(WifiRuntime& runtime) {
+  std::lock_guard verrou(runtime.verrou);
+  return json(json_compact(etat_json(runtime, runtime.horloge())));
+}
+
+}  // namespace
+
+pont::ResultatCommande demarrer_serveur_wifi(const std::shared_ptr<WifiRuntime>& runtime, std::uint16_t port,
+                                             std::string_view snapshot_json, const SourcesStatiques& sources) {
+  std::lock_guard un_seul_demarrage(runtime->verrou_demarrage);
+  if (const json snapshot = json::parse(snapshot_json, nullptr, false); !snapshot.is_discarded()) {
+    std::lock_guard verrou(runtime->verrou);
+    appliquer_snapshot(runtime->etat, snapshot);
+    charger_etat_wifi(runtime->etat, runtime->horloge());
+  }
+  if (runtime->actif.load()) return statut(*runtime);
+
+  // After a stop, the previous listener lets its port go within one turn.
+  for (int en_vie; (en_vie = runtime->ecouteurs_en_vie.load()) != 0;) runtime->ecouteurs_en_vie.wait(en_vie);
+
+  auto ouverture = ouvrir_ecoute(port);
+  if (auto* erreur = std::get_if<std::string>(&ouverture)) return pont::ErreurCommande{std::move(*erreur)};
+  Ecoute ecoute = std::get<Ecoute>(std::move(ouverture));
+  const std::string adresse = detecter_ip_locale();
+  {
+    std::lock_guard verrou(runtime->verrou);
+    runtime->etat.adresse = adresse;
+    runtime->etat.port = ecoute.port;
+  }
+  runtime->actif = true;
+  if (std::string erreur = lancer_ecoute(runtime, std::move(ecoute.socket), sources); !erreur.empty()) {
+    runtime->actif = false;
+    return pont::ErreurCommande{"Impossible d'ouvrir le port Wi-Fi local : " + erreur};
+  }
+  return statut(*runtime);
+}
+
+pont::ResultatCommande arreter_serveur_wifi(WifiRuntime& runtime) {
+  runtime.actif = false;
+  return json(nullptr);
+}
+
+pont::ResultatCommande etat_serveur_wifi(WifiRuntime& runtime) { return statut(runtime); }
+
+pont::ResultatCommande maj_snapshot_wifi(WifiRuntime& runtime, std::string_view snapshot_json) {
+  json snapshot;
+  try {
+    snapshot = json::parse(snapshot_json);
+  } catch (const json::parse_error& erreur) {
+    return pont::ErreurCommande{std::string("Snapshot JSON invalide : ") + erreur.what()};
+  }
+  std::lock_guard verrou(runtime.verrou);
+  appliquer_snapshot(runtime.etat, snapshot);
+  return json(json_compact(json{{"ok", true}, {"revision", runtime.etat.revision}}));
+}
+
+pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime) {
+  std::lock_guard verrou(runtime.verrou);
+  return json(json_compact(tirer_mutations(runtime.etat, runtime.horloge())));
+}
+
+pont::ResultatCommande revoquer_session_wifi(WifiRuntime& runtime, std::string_view jeton) {
+  std::lock_guard verrou(runtime.verrou);
+  revoquer_jeton(runtime.etat, jeton);
+  sauver_etat_wifi(runtime.etat);
+  return json(nullptr);
+}
+
+}  // namespace veldor::lan

@@ -1,0 +1,28 @@
+// The six sharing commands of the bridge. Those that answer an object answer
+// it as JSON text.
+#pragma once
+
+#include "host/pont/repartiteur.hpp"
+#include "lan/statique.hpp"
+#include "lan/wifi_runtime.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace veldor::lan {
+
+// Applies the snapshot (an invalid one is ignored) and starts the server when
+// it is not running; answers the status.
+pont::ResultatCommande demarrer_serveur_wifi(const std::shared_ptr<WifiRuntime>& runtime, std::uint16_t port,
+                                             std::string_view snapshot_json, const SourcesStatiques& sources);
+
+// Clears the running flag; the listener stops at its next turn.
+pont::ResultatCommande arreter_serveur_wifi(WifiRuntime& runtime);
+
+pont::ResultatCommande etat_serveur_wifi(WifiRuntime& runtime);
+pont::ResultatCommande maj_snapshot_wifi(WifiRuntime& runtime, std::string_view snapshot_json);
+pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime);
+pont::ResultatCommande revoquer_session_wifi(WifiRuntime& runtime, std::string_view jeton);
+
+}  // namespace veldor::lan

@@ -1,0 +1,67 @@
+#include "lan/fichier_etat.hpp"
+
+#include "host/plateforme/dossiers.hpp"
+#include "host/pont/nettoyer_nom.hpp"
+#include "lan/champs_json.hpp"
+#include "lan/reponse.hpp"
+
+#include <fstream>
+#include <system_error>
+
+namespace veldor::lan {
+
+std::optional<std::filesystem::path> chemin_fichier_etat(const WifiState& etat) {
+  const auto base = plateforme::dossier_donnees_locales();
+  if (!base) return std::nullopt;
+  return *base / "VELDOR" / pont::nettoyer_nom(etat.identifiant_paquet, "com.veldor.app") / "wifi_state.json";
+}
+
+void sauver_etat_wifi(const WifiState& etat) {
+  const auto chemin = chemin_fichier_etat(etat);
+  if (!chemin) return;
+  std::error_code erreur;
+  std::filesystem::create_directories(chemin->parent_path(), erreur);
+  const json contenu{
+      {"applied_op_uuids", etat.operations_appliquees},
+      {"revision", etat.revision},
+      {"sessions", etat.sessions},
+  };
+  // Written beside, then renamed over: a crash never leaves half a file.
+  auto provisoire = *chemin;
+  provisoire += ".tmp";
+  {
+    std::ofstream flux(provisoire, std::ios::binary | std::ios::trunc);
+    flux << json_compact(contenu);
+    if (!flux.flush()) return;
+  }
+  std::filesystem::rename(provisoire, *chemin, erreur);
+}
+
+void charger_etat_wifi(WifiState& etat, std::int64_t maintenant) {
+  const auto chemin = chemin_fichier_etat(etat);
+  if (!chemin) return;
+  std::ifstream flux(*chemin, std::ios::binary);
+  if (!flux) return;
+  const json contenu = json::parse(flux, nullptr, false);
+  if (!contenu.is_object()) return;
+  if (const json* sessions = membre(contenu, "sessions"); sessions && sessions->is_array()) {
+    etat.sessions.clear();
+    for (const json& session : *sessions) {
+      const auto expiration = entier_de(session, "expire_le_ms");
+      if (session.is_object() && !est_vrai(session, "revoquee") && expiration && *expiration > maintenant) {
+        etat.sessions.push_back(session);
+      }
+    }
+  }
+  if (const json* operations = membre(contenu, "applied_op_uuids"); operations && operations->is_array()) {
+    etat.operations_appliquees.clear();
+    for (const json& operation : *operations) {
+      if (operation.is_string()) etat.operations_appliquees.push_back(operation.get<std::string>());
+    }
+  }
+  if (const auto revision = entier_positif_ou_nul(contenu, "revision")) {
+    etat.revision = std::max(etat.revision, static_cast<std::uint64_t>(*revision));
+  }
+}
+
+}  // namespace veldor::lan

@@ -1,0 +1,25 @@
+// The state file wifi_state.json: sessions and applied operations survive a
+// restart of the host, so guests stay signed in.
+#pragma once
+
+#include "lan/wifi_runtime.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace veldor::lan {
+
+// {local data}/VELDOR/{package folder}/wifi_state.json; nothing when the
+// environment names no local data folder.
+std::optional<std::filesystem::path> chemin_fichier_etat(const WifiState& etat);
+
+// Replaces the file with the applied operations, the revision and the
+// sessions. Failures are ignored: the file never fails a request.
+void sauver_etat_wifi(const WifiState& etat);
+
+// Takes back the sessions still valid, the applied operations and a larger
+// revision. A missing or unreadable file changes nothing.
+void charger_etat_wifi(WifiState& etat, std::int64_t maintenant);
+
+}  // namespace veldor::lan

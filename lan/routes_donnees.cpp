@@ -1,0 +1,152 @@
+// The guest's reading of the snapshot and its changes (mutations).
+#include "lan/champs_json.hpp"
+#include "lan/fichier_etat.hpp"
+#include "lan/routes_wifi.hpp"
+#include "lan/sessions.hpp"
+
+#include <algorithm>
+
+namespace veldor::lan {
+
+namespace {
+
+constexpr std::size_t operations_gardees = 1000;
+
+bool meme_id(const json& element, const std::string& id) { return texte_de(element, "id") == id; }
+
+void retirer_marqueurs(WifiState& etat, const std::string& table, const std::string& id) {
+  std::erase_if(etat.tombstones, [&](const json& marqueur) {
+    return texte_de(marqueur, "table") == table && meme_id(marqueur, id);
+  });
+}
+
+// Accepted change: remembered, queued for the owner, counted, saved.
+ReponseHttp accepter(WifiState& etat, const std::string& op_uuid, json mutation, json reponse) {
+  etat.operations_appliquees.push_back(op_uuid);
+  etat.file_mutations.push_back(std::move(mutation));
+  ++etat.revision;
+  sauver_etat_wifi(etat);
+  reponse["ok"] = true;
+  reponse["revision"] = etat.revision;
+  return reponse_json(200, reponse);
+}
+
+struct Mutation {
+  const json& corps;
+  std::string table;
+  std::string op_uuid;
+  std::string utilisateur;
+  std::string maintenant;  // ISO time
+};
+
+ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
+  const json* record = membre(m.corps, "record");
+  if (record == nullptr || !record->is_object()) return refus(400, "Enregistrement manquant.");
+  const std::string id = texte_de(*record, "id");
+  if (id.empty()) return refus(400, "Identifiant d'enregistrement manquant.");
+  const auto base_version = entier_positif_ou_nul(m.corps, "base_version");
+  const bool force = est_vrai(m.corps, "force");
+
+  json& lignes = etat.tables[m.table];
+  if (!lignes.is_array()) lignes = json::array();
+  const auto trouvee = std::find_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return meme_id(ligne, id); });
+  std::int64_t nouvelle_version = 1;
+  std::string cree_le = m.maintenant;
+  if (trouvee != lignes.end()) {
+    const std::int64_t actuelle = entier_positif_ou_nul(*trouvee, "version_enregistrement").value_or(1);
+    if (base_version && !force && *base_version < actuelle) {
+      return reponse_json(409, json{
+                                   {"ok", false},
+                                   {"conflit", true},
+                                   {"erreur", "Conflit de version : cette fiche a été modifiée ailleurs."},
+                                   {"current", *trouvee},
+                                   {"revision", etat.revision},
+                               });
+    }
+    nouvelle_version = std::max(actuelle, base_version.value_or(actuelle)) + 1;
+    cree_le = texte_ou(*trouvee, "cree_le", m.maintenant.c_str());
+  }
+
+  json stockee = *record;
+  stockee["version_enregistrement"] = nouvelle_version;
+  stockee["op_uuid"] = m.op_uuid;
+  stockee["cree_le"] = cree_le;
+  stockee["modifie_le"] = m.maintenant;
+  stockee["est_formation"] = false;
+  if (trouvee != lignes.end()) {
+    *trouvee = stockee;
+  } else {
+    lignes.push_back(stockee);
+  }
+  retirer_marqueurs(etat, m.table, id);
+  // Room for this one among the newest 1000 (a delete does not cut the list).
+  while (etat.operations_appliquees.size() >= operations_gardees) etat.operations_appliquees.pop_front();
+  return accepter(etat, m.op_uuid,
+                  json{{"op_uuid", m.op_uuid}, {"type", "upsert"}, {"table", m.table}, {"record", stockee},
+                       {"utilisateur", m.utilisateur}},
+                  json{{"record", stockee}});
+}
+
+ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
+  const std::string id = texte_de(m.corps, "id");
+  if (id.empty()) return refus(400, "Identifiant à supprimer manquant.");
+  if (const auto table = etat.tables.find(m.table); table != etat.tables.end() && table->is_array()) {
+    table->erase(std::remove_if(table->begin(), table->end(), [&](const json& ligne) { return meme_id(ligne, id); }),
+                 table->end());
+  }
+  retirer_marqueurs(etat, m.table, id);
+  etat.tombstones.push_back(
+      json{{"table", m.table}, {"id", id}, {"deleted_at", m.maintenant}, {"deleted_by", m.utilisateur}});
+  return accepter(etat, m.op_uuid,
+                  json{{"op_uuid", m.op_uuid}, {"type", "delete"}, {"table", m.table}, {"id", id},
+                       {"utilisateur", m.utilisateur}},
+                  json::object());
+}
+
+}  // namespace
+
+ReponseHttp route_snapshot(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant) {
+  auto validation = valider_session(etat, requete.jeton, maintenant);
+  if (auto* refus_session = std::get_if<ReponseHttp>(&validation)) return std::move(*refus_session);
+  const auto& valide = std::get<SessionValide>(validation);
+  return reponse_json(200, json{
+                               {"ok", true},
+                               {"revision", etat.revision},
+                               {"structure", etat.structure},
+                               {"compte", vue_compte(*valide.compte)},
+                               {"tables", etat.tables},
+                               {"tombstones", etat.tombstones},
+                           });
+}
+
+ReponseHttp route_mutation(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant) {
+  auto validation = valider_session(etat, requete.jeton, maintenant);
+  if (auto* refus_session = std::get_if<ReponseHttp>(&validation)) return std::move(*refus_session);
+  const json& session = *std::get<SessionValide>(validation).session;
+  const std::string role = texte_ou(session, "role", "lecteur");
+  const json corps = corps_json(requete);
+  const std::string type = texte_de(corps, "type");
+  if (role == "lecteur") return refus(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  if (type == "delete" && role == "operateur") {
+    return refus(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
+  }
+  const Mutation mutation{corps, texte_de(corps, "table"), texte_de(corps, "op_uuid"),
+                          texte_ou(session, "identifiant", "collab"), horodatage_iso(maintenant)};
+  if (mutation.table.empty() || mutation.op_uuid.empty()) {
+    return refus(400, "Paramètres de mutation incomplets (table/op_uuid).");
+  }
+  const auto& deja = etat.operations_appliquees;
+  if (std::find(deja.begin(), deja.end(), mutation.op_uuid) != deja.end()) {
+    return reponse_json(200, json{{"ok", true}, {"idempotent", true}, {"revision", etat.revision}});
+  }
+  if (type != "upsert" && type != "delete") return refus(400, "Type de mutation inconnu.");
+  // Only the module tables the owner shared: accounts or settings must never
+  // reach the owner's store through the pull.
+  if (!etat.tables_partagees.contains(mutation.table)) {
+    return refus(400, "Table « " + mutation.table +
+                          " » non partagée : seules les fiches des modules peuvent être modifiées.");
+  }
+  return type == "upsert" ? ecrire_fiche(etat, mutation) : supprimer_fiche(etat, mutation);
+}
+
+}  // namespace veldor::lan

@@ -1,0 +1,45 @@
+// Guest sessions: which are alive, checking a token, ending them.
+#pragma once
+
+#include "lan/reponse.hpp"
+#include "lan/wifi_runtime.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace veldor::lan {
+
+inline constexpr std::int64_t duree_max_session_ms = 86'400'000;
+inline constexpr std::int64_t inactivite_max_ms = 300'000;
+
+// Only the boolean true counts as active.
+bool compte_actif(const json& compte);
+
+// The first account whose `id` is `id`.
+const json* compte_par_id(const std::vector<json>& comptes, std::string_view id);
+
+// The account without its salt and hashes.
+json vue_compte(const json& compte);
+
+// Sessions not revoked, not past 24 hours and used within the last 5 minutes, in stored order.
+json sessions_actives(const WifiState& etat, std::int64_t maintenant);
+
+// A new session for `compte`, signed in now from `appareil`.
+json nouvelle_session(const json& compte, std::string appareil, std::int64_t maintenant);
+
+struct SessionValide {
+  json* session;
+  const json* compte;
+};
+
+// The session of `jeton` and its account, its last activity set to now; or
+// the 401 refusal. Sessions found expired or orphaned are revoked in memory.
+std::variant<SessionValide, ReponseHttp> valider_session(WifiState& etat, std::string_view jeton,
+                                                         std::int64_t maintenant);
+
+// Revokes every session holding `jeton` (the state file is left to the caller).
+void revoquer_jeton(WifiState& etat, std::string_view jeton);
+
+}  // namespace veldor::lan

@@ -1,0 +1,93 @@
+#include "lan/snapshot.hpp"
+
+#include "lan/champs_json.hpp"
+#include "lan/sessions.hpp"
+
+#include <algorithm>
+
+namespace veldor::lan {
+
+namespace {
+
+std::vector<json> liste_de(const json& tableau) { return std::vector<json>(tableau.begin(), tableau.end()); }
+
+void revoquer_sessions_orphelines(WifiState& etat) {
+  for (json& session : etat.sessions) {
+    const json* compte = compte_par_id(etat.comptes, texte_de(session, "compte_id"));
+    if (compte == nullptr || !compte_actif(*compte)) session["revoquee"] = true;
+  }
+}
+
+void rejouer(json& tables, const json& mutation) {
+  const std::string table = texte_de(mutation, "table");
+  if (table.empty()) return;
+  json& lignes = tables[table];
+  if (lignes.is_null()) lignes = json::array();
+  if (!lignes.is_array()) return;
+  const std::string type = texte_de(mutation, "type");
+  if (const json* record = membre(mutation, "record"); type == "upsert" && record != nullptr) {
+    const std::string id = texte_de(*record, "id");
+    const auto it = std::find_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return texte_de(ligne, "id") == id; });
+    if (it != lignes.end()) {
+      *it = *record;
+    } else {
+      lignes.push_back(*record);
+    }
+  } else if (type == "delete") {
+    const std::string id = texte_de(mutation, "id");
+    lignes.erase(std::remove_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return texte_de(ligne, "id") == id; }),
+                 lignes.end());
+  }
+}
+
+void remplacer_tables(WifiState& etat, const json& tables) {
+  etat.tables_partagees.clear();
+  for (const auto& [nom, lignes] : tables.items()) {
+    if (lignes.is_array()) etat.tables_partagees.insert(nom);
+  }
+  json copie = tables;
+  for (const json& mutation : etat.file_mutations) rejouer(copie, mutation);
+  etat.tables = std::move(copie);
+}
+
+}  // namespace
+
+void appliquer_snapshot(WifiState& etat, const json& snapshot) {
+  const auto texte = [&](const char* cle, std::string& champ) {
+    if (const json* valeur = membre(snapshot, cle); valeur && valeur->is_string()) champ = valeur->get<std::string>();
+  };
+  texte("app_nom", etat.app_nom);
+  texte("app_version", etat.app_version);
+  texte("identifiant_paquet", etat.identifiant_paquet);
+  if (const json* structure = membre(snapshot, "structure"); structure && structure->is_object()) {
+    etat.structure = *structure;
+  }
+  if (const json* comptes = membre(snapshot, "comptes"); comptes && comptes->is_array() && !etat.comptes_modifies) {
+    etat.comptes = liste_de(*comptes);
+    revoquer_sessions_orphelines(etat);
+  }
+  if (const json* invitations = membre(snapshot, "invitations");
+      invitations && invitations->is_array() && !etat.invitations_modifiees) {
+    etat.invitations = liste_de(*invitations);
+  }
+  if (const json* tables = membre(snapshot, "tables"); tables && tables->is_object()) remplacer_tables(etat, *tables);
+  if (const json* tombstones = membre(snapshot, "tombstones"); tombstones && tombstones->is_array()) {
+    etat.tombstones = liste_de(*tombstones);
+  }
+  ++etat.revision;
+}
+
+json tirer_mutations(WifiState& etat, std::int64_t maintenant) {
+  json resultat{
+      {"mutations", json(std::exchange(etat.file_mutations, {}))},
+      {"comptes_maj", nullptr},
+      {"invitations_maj", nullptr},
+      {"sessions", sessions_actives(etat, maintenant)},
+      {"revision", etat.revision},
+  };
+  if (std::exchange(etat.comptes_modifies, false)) resultat["comptes_maj"] = etat.comptes;
+  if (std::exchange(etat.invitations_modifiees, false)) resultat["invitations_maj"] = etat.invitations;
+  return resultat;
+}
+
+}  // namespace veldor::lan
