@@ -1,5 +1,6 @@
 // Identity of the application and of its publisher, shown by the shell and
 // written into documents, backups and snapshots.
+import logoEditeur from "./medias/logo-editeur-veldor.png?inline";
 
 export const NOM_APPLICATION = "VELDOR Orvanel Pro";
 export const VERSION_APPLICATION = "1.0.1";
@@ -14,6 +15,8 @@ export const TEXTE_OBJET =
 
 /** The application logo, an asset copied beside the bundle. */
 export const LOGO_APPLICATION = "./favicon.svg";
+/** The publisher's raster logo, carried inside the bundle as a data URL. */
+export const LOGO_EDITEUR: string = logoEditeur;
 
 export interface Editeur {
   nom: string;
