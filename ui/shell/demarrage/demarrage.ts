@@ -1,0 +1,58 @@
+// Start-up of the interface: guest or owner, accounts, settings and counts.
+import { lireComptes, type Compte } from "../../access/comptes";
+import { lireSessionUid } from "../../access/verrouillage";
+import { lireParametre } from "../../store/lectures";
+import { compterDepuisBase, type NombresFiches } from "../session/comptage";
+import { RAISON_DEMARRAGE } from "../session/inactivite";
+import { fusionnerStructure, type Structure } from "../structure";
+import { detecterModeInvite, type DetectionInvite } from "./detecterModeInvite";
+
+export interface EtatDemarrage {
+  detection: DetectionInvite;
+  comptes: Compte[];
+  compteCourant: Compte | null;
+  verrouille: boolean;
+  raisonVerrouillage: string;
+  structure: Structure;
+  nombres: NombresFiches;
+}
+
+export const lireStructure = async (): Promise<Structure> => fusionnerStructure(await lireParametre("structure"));
+
+/**
+ * The owner's device: the account named by this window's session is unlocked
+ * when it is active; otherwise the first stored account is preselected,
+ * whatever its state, and the lock screen decides who may unlock.
+ */
+export async function demarrerProprietaire(detection: DetectionInvite): Promise<EtatDemarrage> {
+  const [comptes, structure, nombres] = await Promise.all([lireComptes(), lireStructure(), compterDepuisBase()]);
+  const uid = lireSessionUid();
+  const session = uid === null ? undefined : comptes.find((compte) => compte.id === uid && compte.actif === true);
+  return {
+    detection,
+    comptes,
+    compteCourant: session ?? comptes[0] ?? null,
+    verrouille: !session && comptes.length > 0,
+    raisonVerrouillage: session || comptes.length === 0 ? "" : RAISON_DEMARRAGE,
+    structure,
+    nombres,
+  };
+}
+
+/** Guest devices work on the owner's snapshot; until signed in they only see the connect screen. */
+function demarrerInvite(detection: DetectionInvite): EtatDemarrage {
+  return {
+    detection,
+    comptes: [],
+    compteCourant: null,
+    verrouille: false,
+    raisonVerrouillage: "",
+    structure: fusionnerStructure(undefined),
+    nombres: {},
+  };
+}
+
+export async function demarrer(): Promise<EtatDemarrage> {
+  const detection = await detecterModeInvite();
+  return detection.estSecondaire ? demarrerInvite(detection) : demarrerProprietaire(detection);
+}
