@@ -1,0 +1,50 @@
+import type { DefinitionChamp, DefinitionModule, ValeursFiche } from "../catalogue";
+
+/** Filter value that keeps every status. */
+export const TOUS_LES_STATUTS = "TOUS";
+
+const MARQUES_COMBINANTES = /[\u0300-\u036f]/g;
+
+/** Accents and case removed, so that "etudiant" meets "Étudiant". */
+export function normaliserTexte(texte: string): string {
+  return texte.normalize("NFD").replace(MARQUES_COMBINANTES, "").toLowerCase();
+}
+
+/** The search as typed, made comparable; empty means no search. */
+export function normaliserRecherche(texte: string): string {
+  return normaliserTexte(texte).trim();
+}
+
+/** The field that drives the filter, the badge and the status indicator. */
+export function champStatut(module: Pick<DefinitionModule, "champs">): DefinitionChamp | undefined {
+  return module.champs.find((champ) => champ.type === "statut");
+}
+
+// Normalising every value of every record at each keystroke is what makes a
+// large list slow; records are immutable once read, so the text is kept.
+const textesCherchables = new WeakMap<object, string>();
+
+function texteCherchable(fiche: ValeursFiche): string {
+  let texte = textesCherchables.get(fiche);
+  if (texte === undefined) {
+    const valeurs = Object.values(fiche).map((valeur) => (valeur === undefined || valeur === null ? "" : String(valeur)));
+    texte = normaliserTexte(valeurs.join(" "));
+    textesCherchables.set(fiche, texte);
+  }
+  return texte;
+}
+
+/** The records that pass the status filter and contain the search text in any of their stored values. */
+export function filtrerFiches<T extends ValeursFiche>(
+  fiches: readonly T[],
+  module: Pick<DefinitionModule, "champs">,
+  recherche: string,
+  filtreStatut: string,
+): T[] {
+  const statut = champStatut(module);
+  const cherche = normaliserRecherche(recherche);
+  return fiches.filter((fiche) => {
+    if (statut && filtreStatut !== TOUS_LES_STATUTS && String(fiche[statut.cle] ?? "") !== filtreStatut) return false;
+    return cherche === "" || texteCherchable(fiche).includes(cherche);
+  });
+}

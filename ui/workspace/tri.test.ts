@@ -1,0 +1,73 @@
+import { describe, expect, it } from "vitest";
+import { catalogueModules, type ValeursFiche } from "../catalogue";
+import { basculerTri, trierFiches, triParDefaut } from "./tri";
+
+const [voeux, , , , budget] = catalogueModules;
+if (!voeux || !budget) throw new Error("catalogue incomplet");
+
+const cles = (liste: readonly ValeursFiche[]) => liste.map((f) => f["id"]);
+
+describe("trierFiches", () => {
+  it("classe les dates JJ/MM/AAAA dans l'ordre du calendrier, à travers les années", () => {
+    const fiches = [
+      { id: "a", date_limite: "15/12/2026" },
+      { id: "b", date_limite: "01/01/2027" },
+      { id: "c", date_limite: "20/11/2025" },
+      { id: "d", date_limite: "31/01/2026" },
+    ];
+    expect(cles(trierFiches(fiches, voeux, { colonne: "date_limite", sens: "asc" }))).toEqual(["c", "d", "a", "b"]);
+    expect(cles(trierFiches(fiches, voeux, { colonne: "date_limite", sens: "desc" }))).toEqual(["b", "a", "d", "c"]);
+  });
+
+  it("classe les montants par valeur numérique, le vide comptant pour 0", () => {
+    const fiches = [
+      { id: "a", montant_attendu: 9000 },
+      { id: "b", montant_attendu: 185000 },
+      { id: "c", montant_attendu: "" },
+      { id: "d", montant_attendu: "25000" },
+    ];
+    expect(cles(trierFiches(fiches, voeux, { colonne: "montant_attendu", sens: "asc" }))).toEqual(["c", "a", "d", "b"]);
+  });
+
+  it("classe un champ calculé de reste comme un montant", () => {
+    const fiches = [
+      { id: "a", reste_a_payer: 100 },
+      { id: "b", reste_a_payer: 20 },
+    ];
+    expect(cles(trierFiches(fiches, voeux, { colonne: "reste_a_payer", sens: "asc" }))).toEqual(["b", "a"]);
+  });
+
+  it("classe le texte selon l'ordre français (accents après la lettre de base, pas en fin)", () => {
+    const fiches = [
+      { id: "z", formation_visee: "Zoologie" },
+      { id: "e", formation_visee: "Économie" },
+      { id: "a", formation_visee: "architecture" },
+      { id: "d", formation_visee: "Droit" },
+    ];
+    expect(cles(trierFiches(fiches, voeux, { colonne: "formation_visee", sens: "asc" }))).toEqual(["a", "d", "e", "z"]);
+  });
+
+  it("sans colonne, l'ordre de chargement reste et la liste d'origine n'est pas touchée", () => {
+    const fiches = [{ id: "b" }, { id: "a" }];
+    const triees = trierFiches(fiches, voeux, { colonne: "", sens: "desc" });
+    expect(cles(triees)).toEqual(["b", "a"]);
+    expect(triees).not.toBe(fiches);
+  });
+});
+
+describe("basculerTri et triParDefaut", () => {
+  it.each([
+    [{ colonne: "a", sens: "asc" }, "a", { colonne: "a", sens: "desc" }],
+    [{ colonne: "a", sens: "desc" }, "a", { colonne: "a", sens: "asc" }],
+    [{ colonne: "a", sens: "desc" }, "b", { colonne: "b", sens: "asc" }],
+    [{ colonne: "", sens: "desc" }, "b", { colonne: "b", sens: "asc" }],
+  ] as const)("%j puis %j → %j", (avant, cle, apres) => {
+    expect(basculerTri(avant, cle)).toEqual(apres);
+  });
+
+  it("reprend le tri du module, sinon aucune colonne en ordre décroissant", () => {
+    expect(triParDefaut(voeux)).toEqual({ colonne: "date_limite", sens: "asc" });
+    expect(triParDefaut(budget)).toEqual({ colonne: "date_mvt", sens: "desc" });
+    expect(triParDefaut({ triDefaut: { colonne: "", sens: "asc" } })).toEqual({ colonne: "", sens: "desc" });
+  });
+});
