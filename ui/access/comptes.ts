@@ -1,5 +1,6 @@
 import { dansTransaction, ecrireValeur, ouvrirBase } from "../store/base";
 import { ajouterAuJournal } from "../store/journal";
+import type { StructureStockee } from "../store/parametres";
 import { genererSelHex, hacherSecret } from "./hachage";
 import { creerInvitation, type Invitation } from "./invitations";
 import { droitsDuRole, type Role } from "./roles";
@@ -19,13 +20,6 @@ export interface Compte {
   premier_acces?: boolean;
   telephone_whatsapp?: string;
   cree_le: string;
-}
-
-/** The fields of the organisation settings that the set-up reads; the record is stored whole. */
-export interface StructureInitiale {
-  nomOrganisme?: string;
-  signataireNom?: string;
-  [champ: string]: unknown;
 }
 
 export interface DemandeCompteEquipe {
@@ -63,7 +57,7 @@ function identifiantPris(comptes: readonly Compte[], identifiant: string): boole
 export async function creerCompteProprietaire(
   identifiant: string,
   pin: string,
-  structure: StructureInitiale,
+  structure: StructureStockee,
 ): Promise<ResultatCompte> {
   const saisi = identifiant.trim();
   if (saisi === "") return { ok: false, message: "L'identifiant Propriétaire est obligatoire." };
