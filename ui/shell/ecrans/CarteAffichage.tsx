@@ -1,0 +1,93 @@
+import { useId, useState } from "react";
+import { effacerExemples, genererExemples } from "../../store/exemples";
+import type { EntreesEcranParametres } from "../entreesEcrans";
+import { affichageFormulaireParDefaut, ESPACEMENT_LIBELLE, HAUTEUR_CHAMP } from "../preferences/affichageFormulaire";
+import { CarteParametres } from "./CarteParametres";
+import { textesAffichage } from "./parametres";
+
+interface ProprietesCarteAffichage {
+  entrees: EntreesEcranParametres;
+  annoncer: (message: string) => void;
+}
+
+/** Form field sizes with a live preview, and the sample records. */
+export function CarteAffichage({ entrees, annoncer }: ProprietesCarteAffichage) {
+  const { affichageFormulaire: affichage, onAffichageFormulaireChange, telephone, compte, recompter } = entrees;
+  const [exemplesEnCours, setExemplesEnCours] = useState(false);
+  const textes = textesAffichage(telephone);
+  const id = useId();
+
+  async function traiterExemples(operation: typeof genererExemples, message: (n: number) => string) {
+    setExemplesEnCours(true);
+    try {
+      const nombre = await operation(compte.identifiant);
+      await recompter();
+      annoncer(message(nombre));
+    } catch {
+      annoncer("L'opération sur les exemples a échoué : la base locale n'a pas répondu. Réessayez.");
+    } finally {
+      setExemplesEnCours(false);
+    }
+  }
+
+  return (
+    <CarteParametres id="param-affichage" titre="Affichage des formulaires, sauvegardes chiffrées et exemples">
+      <div className="veldor-affichage">
+        <div className="veldor-formulaire">
+          <label className="veldor-champ" htmlFor={`${id}-hauteur`}>
+            <span>{textes.hauteur(affichage.hauteurChampPx)}</span>
+            <input
+              id={`${id}-hauteur`}
+              type="range"
+              min={HAUTEUR_CHAMP.min}
+              max={HAUTEUR_CHAMP.max}
+              value={affichage.hauteurChampPx}
+              onChange={(e) => onAffichageFormulaireChange({ ...affichage, hauteurChampPx: Number(e.target.value) })}
+            />
+          </label>
+          <label className="veldor-champ" htmlFor={`${id}-ecart`}>
+            <span>{textes.ecart(affichage.espacementLibellePx)}</span>
+            <input
+              id={`${id}-ecart`}
+              type="range"
+              min={ESPACEMENT_LIBELLE.min}
+              max={ESPACEMENT_LIBELLE.max}
+              value={affichage.espacementLibellePx}
+              onChange={(e) => onAffichageFormulaireChange({ ...affichage, espacementLibellePx: Number(e.target.value) })}
+            />
+          </label>
+        </div>
+        <div className="veldor-apercu-affichage">
+          <p className="veldor-apercu-titre">Aperçu immédiat (mémorisé pour votre compte)</p>
+          <label className="veldor-champ" htmlFor={`${id}-exemple`}>
+            <span>Exemple de libellé</span>
+            <input id={`${id}-exemple`} className="veldor-saisie" readOnly value={textes.exemple} />
+          </label>
+        </div>
+      </div>
+      <div className="veldor-actions">
+        <button type="button" className="veldor-action" onClick={() => onAffichageFormulaireChange(affichageFormulaireParDefaut())}>
+          {textes.retablir}
+        </button>
+        <button
+          type="button"
+          className="veldor-action"
+          disabled={exemplesEnCours}
+          onClick={() => void traiterExemples(genererExemples, (n) => `${n} exemples créés.`)}
+        >
+          Générer des exemples
+        </button>
+        <button
+          type="button"
+          className="veldor-action veldor-action-destructive"
+          disabled={exemplesEnCours}
+          onClick={() =>
+            void traiterExemples(effacerExemples, (n) => `${n} exemples supprimés (vos fiches réelles sont préservées).`)
+          }
+        >
+          Effacer les exemples
+        </button>
+      </div>
+    </CarteParametres>
+  );
+}
