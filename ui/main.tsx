@@ -1,16 +1,17 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "../assets/veldor.css";
+import { Application } from "./shell/Application";
+import { appliquerTheme, lireTheme } from "./shell/preferences/theme";
 
-function Chargement() {
-  return <p className="veldor-chargement">Chargement de VELDOR Orvanel Pro...</p>;
-}
+// The device's theme at once, before anything is drawn.
+appliquerTheme(lireTheme());
 
 const racine = document.getElementById("root");
 if (racine) {
   createRoot(racine).render(
     <StrictMode>
-      <Chargement />
+      <Application />
     </StrictMode>,
   );
 }

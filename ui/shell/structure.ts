@@ -2,7 +2,8 @@
 // the defaults, so a record written by an older or partial writer is whole.
 import { paysParCode, type Pays } from "../catalogue";
 
-export interface Structure {
+// A type, not an interface: it must fit where the store takes any settings object.
+export type Structure = {
   nomOrganisme: string;
   niveaux: string[];
   paysCode: string;
@@ -18,7 +19,7 @@ export interface Structure {
   signatureDataUrl?: string;
   apposerCachet: boolean;
   cachetDataUrl?: string;
-}
+};
 
 export const structureParDefaut: Readonly<Structure> = Object.freeze({
   nomOrganisme: "Mon Entreprise",

@@ -39,7 +39,7 @@ describe("tool entries per role", () => {
     ["gestionnaire", ["Audit"]],
     ["lecteur", []],
   ])("side bar for %s has the restricted entries %j", (role, restreintes) => {
-    const entrees = entreesBarreLaterale(acces(role), false).map((entree) => entree.libelle);
+    const entrees = entreesBarreLaterale(acces(role)).map((entree) => entree.libelle);
     expect(entrees.slice(0, 1)).toEqual(["Accueil"]);
     expect(entrees.slice(6)).toEqual([...restreintes, "Formation", "Aide", "À propos"]);
     expect(entrees).not.toContain("Paramètres");
@@ -51,8 +51,11 @@ describe("module entries", () => {
     const complets = libelles(sectionsTiroirModules(acces("lecteur")), "Modules métier");
     expect(complets).toHaveLength(5);
     expect(complets?.[0]).toBe("Vœux d'universités et admissions");
-    const courts = entreesBarreLaterale(acces("lecteur"), true).slice(1, 6);
-    expect(courts[0]).toMatchObject({ libelle: "Vœux", indice: "Vœux d'universités et admissions" });
+    const laterales = entreesBarreLaterale(acces("lecteur")).slice(1, 6);
+    expect(laterales[0]).toMatchObject({
+      libelle: "Vœux d'universités et admissions",
+      libelleCourt: "Vœux",
+    });
   });
 
   it("puts the first three modules in the bottom bar and the others in the Plus drawer", () => {
@@ -66,7 +69,7 @@ describe("module entries", () => {
 });
 
 describe("estActive", () => {
-  const [accueil, module1, module2] = entreesBarreLaterale(acces("lecteur"), false);
+  const [accueil, module1, module2] = entreesBarreLaterale(acces("lecteur"));
   it("marks the current screen and, on the module screen, only the current module", () => {
     expect(estActive(accueil!, { ecran: "accueil", moduleId: "module1" })).toBe(true);
     expect(estActive(module1!, { ecran: "accueil", moduleId: "module1" })).toBe(false);

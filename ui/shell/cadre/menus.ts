@@ -8,10 +8,10 @@ import type { IdEcran } from "../navigation/registreEcrans";
 export interface EntreeMenu {
   cle: string;
   libelle: string;
+  /** Where space is short (the tablets' narrow side bar), when it differs. */
+  libelleCourt?: string;
   icone: string;
   destination: Destination;
-  /** Hint shown on hover where the label is shortened. */
-  indice?: string;
 }
 
 type EcranOutil = Exclude<IdEcran, "accueil" | "module">;
@@ -40,7 +40,6 @@ export const entreeModule = (module: DefinitionModule, libelle = module.nom): En
   libelle,
   icone: module.icone,
   destination: { ecran: "module", moduleId: module.id },
-  indice: module.nom,
 });
 
 function outils(acces: ContexteAcces, libelles: Partial<Record<EcranOutil, string>>): EntreeMenu[] {
@@ -95,10 +94,10 @@ export function sectionsTiroirPlus(acces: ContexteAcces): SectionMenu[] {
 }
 
 /** The side bar: full module names on wide screens, short ones on tablets. */
-export function entreesBarreLaterale(acces: ContexteAcces, nomsCourts: boolean): EntreeMenu[] {
+export function entreesBarreLaterale(acces: ContexteAcces): EntreeMenu[] {
   return [
     entreeAccueil("Accueil"),
-    ...catalogueModules.map((module) => entreeModule(module, nomsCourts ? module.nomCourt : module.nom)),
+    ...catalogueModules.map((module) => ({ ...entreeModule(module), libelleCourt: module.nomCourt })),
     ...outils(acces, { equipe: "Équipe", journal: "Audit", formation: "Formation", aide: "Aide", apropos: "À propos" }),
   ];
 }

@@ -37,11 +37,13 @@ export type ActionNavigation =
   | { type: "continuerSaisie" }
   | { type: "quitterSansEnregistrer" }
   | { type: "reculer" }
+  | { type: "deverrouiller" }
   | { type: "basculerTiroirModules" }
   | { type: "basculerTiroirPlus" }
   | { type: "fermerTiroirs" }
   | { type: "nonEnregistre"; valeur: boolean }
-  | { type: "vueModule"; vue: VueModule };
+  | { type: "vueModule"; vue: VueModule }
+  | { type: "selectionnerModule"; moduleId: IdModule };
 
 export function etatNavigationInitial(premierModule: IdModule): EtatNavigation {
   return {
@@ -125,6 +127,17 @@ export function naviguer(etat: EtatNavigation, action: ActionNavigation): EtatNa
       return etat.enAttente ? arriver({ ...etat, nonEnregistre: false }, etat.enAttente) : etat;
     case "reculer":
       return reculer(etat);
+    case "deverrouiller":
+      // Unlocking shows the dashboard; the history stays as it was.
+      return {
+        ...etat,
+        ...sansTiroirs,
+        ecran: "accueil",
+        vueModule: "liste",
+        nonEnregistre: false,
+        enAttente: null,
+        arrivees: etat.arrivees + 1,
+      };
     case "basculerTiroirModules":
       return { ...etat, tiroirModulesOuvert: !etat.tiroirModulesOuvert, tiroirPlusOuvert: false };
     case "basculerTiroirPlus":
@@ -135,6 +148,8 @@ export function naviguer(etat: EtatNavigation, action: ActionNavigation): EtatNa
       return etat.nonEnregistre === action.valeur ? etat : { ...etat, nonEnregistre: action.valeur };
     case "vueModule":
       return etat.vueModule === action.vue ? etat : { ...etat, vueModule: action.vue };
+    case "selectionnerModule":
+      return etat.moduleId === action.moduleId ? etat : { ...etat, moduleId: action.moduleId };
   }
 }
 

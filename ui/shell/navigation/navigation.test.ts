@@ -177,6 +177,13 @@ describe("back requests", () => {
     expect(naviguer(etat, { type: "reculer" })).toBe(etat);
   });
 
+  it("shows the dashboard on unlock and keeps the history for later back requests", () => {
+    const avant = suite(depart(), ouvrir({ ecran: "aide" }), ouvrir({ ecran: "module", moduleId: "module5" }));
+    const apres = naviguer(avant, { type: "deverrouiller" });
+    expect(apres).toMatchObject({ ecran: "accueil", historique: avant.historique, arrivees: avant.arrivees + 1 });
+    expect(naviguer(apres, { type: "reculer" })).toMatchObject({ ecran: "aide" });
+  });
+
   it("shows the dashboard from a secondary screen opened with an empty history", () => {
     const etat = suite(depart(), ouvrir({ ecran: "apropos", reinitialiser: true }), { type: "reculer" });
     expect(etat.ecran).toBe("accueil");

@@ -1,0 +1,217 @@
+// The shell after start-up: holds the shared state, chooses the face and
+// hosts the screens.
+import { useCallback, useEffect, useReducer, useRef, useState, type ComponentType } from "react";
+import { creerCompteProprietaire, lireComptes, type Compte } from "../access/comptes";
+import { droitsDuRole } from "../access/roles";
+import { ecrireSessionUid, effacerSessionUid } from "../access/verrouillage";
+import { catalogueModules, type IdModule } from "../catalogue";
+import { lireDerniersJournal, type EntreeJournal } from "../store/journal";
+import { stockerStructure } from "../store/parametres";
+import { CadrePrincipal } from "./cadre/CadrePrincipal";
+import { EnTeteReduit } from "./cadre/EnTeteReduit";
+import { useClavier } from "./cadre/useClavier";
+import { ContexteShellReact, type ContexteShell } from "./ContexteShell";
+import type { EtatDemarrage } from "./demarrage/demarrage";
+import { choisirFace } from "./demarrage/face";
+import { FaceConnexionInvite } from "./demarrage/FaceConnexionInvite";
+import { AssistantInitialisation } from "./ecrans/AssistantInitialisation";
+import { EcranCourant } from "./EcranCourant";
+import type { EntreesEcranModule, ResultatShell } from "./entreesEcrans";
+import { DialogueModifications } from "./navigation/DialogueModifications";
+import { casRetour, etatNavigationInitial, naviguer as transition, type ContexteAcces } from "./navigation/etatNavigation";
+import type { IdEcran } from "./navigation/registreEcrans";
+import { usePreferencesAffichage } from "./preferences/usePreferencesAffichage";
+import { compterDepuisBase } from "./session/comptage";
+import { RAISON_MANUELLE, raisonExpiration } from "./session/inactivite";
+import { useInactivite } from "./session/useInactivite";
+import { fusionnerStructure, type Structure } from "./structure";
+import { EcranVerrouillage } from "./verrouillage/EcranVerrouillage";
+
+export const MESSAGE_STRUCTURE = "Identité et préférences documentaires enregistrées.";
+
+export interface ProprietesCoquille {
+  initial: EtatDemarrage;
+  /** The module screen; without it the frame shows the module's title only. */
+  ecranModule?: ComponentType<EntreesEcranModule>;
+}
+
+const premierModule: IdModule = catalogueModules[0]?.id ?? "module1";
+
+export function Coquille({ initial, ecranModule }: ProprietesCoquille) {
+  const invite = initial.detection.estSecondaire;
+  const [comptes, setComptes] = useState(initial.comptes);
+  const [compte, setCompte] = useState<Compte | null>(initial.compteCourant);
+  const [verrou, setVerrou] = useState({ verrouille: initial.verrouille, raison: initial.raisonVerrouillage });
+  const [structure, setStructure] = useState(initial.structure);
+  const [nombres, setNombres] = useState(initial.nombres);
+  const [navigation, naviguer] = useReducer(transition, premierModule, etatNavigationInitial);
+  const [modeFormation, setModeFormation] = useState(false);
+  const [entreesJournal, setEntreesJournal] = useState<EntreeJournal[]>([]);
+  const preferences = usePreferencesAffichage(compte);
+  useClavier();
+
+  const face = choisirFace({
+    charge: true,
+    invite,
+    compteCourant: compte !== null,
+    nombreComptes: comptes.length,
+    verrouille: verrou.verrouille,
+  });
+  const droits = droitsDuRole(compte?.role);
+  const acces: ContexteAcces = { droits, invite };
+
+  const recompter = useCallback(async () => {
+    // A guest counts the owner's snapshot, which it receives once signed in.
+    if (invite) return;
+    try {
+      setNombres(await compterDepuisBase());
+    } catch {
+      // The last counts stay shown; the next event counts again.
+    }
+  }, [invite]);
+
+  const verrouiller = useCallback((raison: string) => {
+    effacerSessionUid();
+    setVerrou({ verrouille: true, raison });
+    naviguer({ type: "fermerTiroirs" });
+  }, []);
+
+  useInactivite(face === "principal" && !invite, false, (cause) => verrouiller(raisonExpiration(cause, false)));
+
+  // What an arrival on a screen refreshes.
+  const { arrivees, ecran } = navigation;
+  useEffect(() => {
+    if (arrivees === 0) return;
+    window.scrollTo(0, 0);
+    if (ecran === "accueil") void recompter();
+    if (ecran === "equipe") lireComptes().then(setComptes, () => undefined);
+    if (ecran === "journal") {
+      setEntreesJournal([]);
+      lireDerniersJournal(80).then(setEntreesJournal, () => undefined);
+    }
+  }, [arrivees, ecran, recompter]);
+
+  const etatRetour = useRef(navigation);
+  useEffect(() => {
+    etatRetour.current = navigation;
+  });
+  useEffect(() => {
+    if (face !== "principal") return undefined;
+    const surRetour = () => {
+      const etat = etatRetour.current;
+      const cas = casRetour({
+        calendrierOuvert: document.querySelector(".veldor-cal-popover") !== null,
+        dialogueModificationsOuvert: etat.enAttente !== null,
+        tiroirOuvert: etat.tiroirModulesOuvert || etat.tiroirPlusOuvert,
+      });
+      if (cas === "calendrier") window.dispatchEvent(new Event("veldor-back-cal"));
+      else if (cas === "dialogueModifications") naviguer({ type: "continuerSaisie" });
+      else if (cas === "tiroirs") naviguer({ type: "fermerTiroirs" });
+      else if (window.dispatchEvent(new Event("veldor-back-module", { cancelable: true }))) naviguer({ type: "reculer" });
+    };
+    window.addEventListener("veldor-back", surRetour);
+    return () => window.removeEventListener("veldor-back", surRetour);
+  }, [face]);
+
+  async function enregistrerStructure(nouvelle: Structure, message = MESSAGE_STRUCTURE): Promise<ResultatShell> {
+    setStructure(nouvelle);
+    try {
+      await stockerStructure(nouvelle, compte?.identifiant ?? "proprietaire");
+      return { ok: true, message };
+    } catch {
+      return { ok: false, message: "Enregistrement impossible : la base locale n'a pas répondu. Réessayez." };
+    }
+  }
+
+  function deverrouiller(compteConnecte: Compte) {
+    ecrireSessionUid(compteConnecte.id);
+    setCompte(compteConnecte);
+    setVerrou({ verrouille: false, raison: "" });
+    naviguer({ type: "deverrouiller" });
+  }
+
+  async function terminerInitialisation(identifiant: string, pin: string, nouvelle: Structure): Promise<ResultatShell> {
+    try {
+      const resultat = await creerCompteProprietaire(identifiant, pin, nouvelle);
+      if (!resultat.ok) return resultat;
+      setComptes([resultat.compte]);
+      setCompte(resultat.compte);
+      setVerrou({ verrouille: false, raison: "" });
+      setStructure(fusionnerStructure(nouvelle));
+      naviguer({
+        type: "ouvrir",
+        destination: { ecran: "accueil", reinitialiser: true },
+        acces: { droits: droitsDuRole(resultat.compte.role), invite: false },
+      });
+      return { ok: true, message: resultat.message };
+    } catch {
+      return { ok: false, message: "La création du compte a échoué : la base locale n'a pas répondu. Réessayez." };
+    }
+  }
+
+  if (face === "connexionInvite") {
+    return (
+      <>
+        <EnTeteReduit />
+        <FaceConnexionInvite detection={initial.detection} />
+      </>
+    );
+  }
+  if (face === "assistant") {
+    return (
+      <>
+        <EnTeteReduit />
+        <AssistantInitialisation onTerminer={terminerInitialisation} />
+      </>
+    );
+  }
+  if (face === "verrouillage" || compte === null) {
+    return (
+      <>
+        <EnTeteReduit />
+        <EcranVerrouillage comptes={comptes} raisonVerrouillage={verrou.raison} onConnecte={deverrouiller} />
+      </>
+    );
+  }
+
+  const contexte: ContexteShell = {
+    navigation,
+    compte,
+    droits,
+    invite,
+    structure,
+    nombres,
+    theme: preferences.theme,
+    telephone: preferences.telephone,
+    modeFormation,
+    ouvrirEcran: (cible: IdEcran, reinitialiser = false) =>
+      naviguer({ type: "ouvrir", destination: { ecran: cible, reinitialiser }, acces }),
+    ouvrirModule: (moduleId: IdModule) => naviguer({ type: "ouvrir", destination: { ecran: "module", moduleId }, acces }),
+    demanderRetour: () => window.dispatchEvent(new Event("veldor-back")),
+    fermerSession: () => verrouiller(RAISON_MANUELLE),
+    basculerTheme: () => preferences.changerTheme(preferences.theme === "sombre" ? "clair" : "sombre"),
+    quitterModeFormation: () => setModeFormation(false),
+    recompter,
+    enregistrerStructure,
+    naviguer,
+  };
+
+  return (
+    <ContexteShellReact.Provider value={contexte}>
+      <CadrePrincipal>
+        <EcranCourant
+          ecranModule={ecranModule}
+          entreesJournal={entreesJournal}
+          onStructureChange={setStructure}
+          affichage={preferences.affichage}
+          choisirAffichage={preferences.choisirAffichage}
+          entrainer={(moduleId) => {
+            naviguer({ type: "selectionnerModule", moduleId });
+            setModeFormation(true);
+          }}
+        />
+      </CadrePrincipal>
+      <DialogueModifications />
+    </ContexteShellReact.Provider>
+  );
+}

@@ -1,0 +1,96 @@
+// The screen of the main shell that the navigation points at.
+import type { ComponentType } from "react";
+import { catalogueModules, type IdModule } from "../catalogue";
+import type { EntreeJournal } from "../store/journal";
+import { EcranAccueil } from "./accueil/EcranAccueil";
+import { useShell } from "./ContexteShell";
+import { EcranAide } from "./ecrans/EcranAide";
+import { EcranAPropos } from "./ecrans/EcranAPropos";
+import { EcranJournal } from "./ecrans/EcranJournal";
+import { EcranParametres } from "./ecrans/EcranParametres";
+import type { EntreesEcranModule } from "./entreesEcrans";
+import { ecranPermis } from "./navigation/etatNavigation";
+import { registreEcrans } from "./navigation/registreEcrans";
+import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
+import type { Structure } from "./structure";
+
+export interface ProprietesEcranCourant {
+  ecranModule?: ComponentType<EntreesEcranModule>;
+  entreesJournal: EntreeJournal[];
+  onStructureChange: (structure: Structure) => void;
+  affichage: AffichageFormulaire;
+  choisirAffichage: (preferences: AffichageFormulaire) => void;
+  entrainer: (moduleId: IdModule) => void;
+}
+
+/** Screens that later versions bring: their title and a short notice. */
+function EcranBientot({ titre }: { titre: string }) {
+  return (
+    <section className="veldor-ecran veldor-bientot" aria-labelledby="veldor-bientot-titre">
+      <h1 id="veldor-bientot-titre" className="veldor-ecran-titre">
+        {titre}
+      </h1>
+      <p className="veldor-texte-secondaire">Bientôt disponible.</p>
+    </section>
+  );
+}
+
+export function EcranCourant(proprietes: ProprietesEcranCourant) {
+  const shell = useShell();
+  const { navigation, compte, droits, invite, structure } = shell;
+  if (!ecranPermis(navigation.ecran, { droits, invite })) return null;
+
+  switch (navigation.ecran) {
+    case "accueil":
+      return <EcranAccueil />;
+    case "module": {
+      const config = catalogueModules.find((module) => module.id === navigation.moduleId) ?? catalogueModules[0];
+      if (!config) return null;
+      const EcranModule = proprietes.ecranModule;
+      if (!EcranModule) return <EcranBientot titre={config.nom} />;
+      return (
+        <EcranModule
+          key={config.id}
+          config={config}
+          utilisateur={compte.identifiant}
+          role={compte.role}
+          devise={structure.devise}
+          structure={structure}
+          modeFormation={shell.modeFormation}
+          onDirtyChange={(valeur) => shell.naviguer({ type: "nonEnregistre", valeur })}
+          onVueChange={(vue) => shell.naviguer({ type: "vueModule", vue })}
+          onEntrainerFormulaire={proprietes.entrainer}
+          onDonneesModifiees={() => void shell.recompter()}
+        />
+      );
+    }
+    case "parametres":
+      return (
+        <EcranParametres
+          structure={structure}
+          onStructureChange={proprietes.onStructureChange}
+          enregistrerStructure={shell.enregistrerStructure}
+          compte={compte}
+          telephone={shell.telephone}
+          affichageFormulaire={proprietes.affichage}
+          onAffichageFormulaireChange={proprietes.choisirAffichage}
+          recompter={shell.recompter}
+        />
+      );
+    case "journal":
+      return <EcranJournal entrees={proprietes.entreesJournal} />;
+    case "aide":
+      return (
+        <EcranAide
+          modules={catalogueModules}
+          onOuvrirModule={shell.ouvrirModule}
+          onOuvrirFormation={() => shell.ouvrirEcran("formation")}
+        />
+      );
+    case "apropos":
+      return <EcranAPropos />;
+    case "equipe":
+    case "formation":
+      return <EcranBientot titre={registreEcrans[navigation.ecran].titreDefaut} />;
+  }
+}

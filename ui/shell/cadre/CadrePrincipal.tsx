@@ -1,0 +1,41 @@
+// The frame around every screen of the main shell.
+import { useState, type ReactNode } from "react";
+import { useShell } from "../ContexteShell";
+import { BarreContextuelle, BarreInferieure, BarreLaterale } from "./Barres";
+import { EnTete } from "./EnTete";
+import { TiroirModules, TiroirPlus } from "./Tiroirs";
+
+function Bannieres() {
+  const { modeFormation, quitterModeFormation } = useShell();
+  if (!modeFormation) return null;
+  return (
+    <div className="veldor-bannieres veldor-no-print">
+      <div className="veldor-banniere veldor-banniere-formation" role="status">
+        <span>Mode formation — Données fictives isolées</span>
+        <button type="button" className="veldor-action" onClick={quitterModeFormation}>
+          Revenir au mode opérationnel
+        </button>
+      </div>
+    </div>
+  );
+}
+
+export function CadrePrincipal({ children }: { children: ReactNode }) {
+  const [barreLateraleMasquee, setBarreLateraleMasquee] = useState(false);
+  return (
+    <div className={barreLateraleMasquee ? "veldor-cadre veldor-barre-laterale-masquee" : "veldor-cadre"}>
+      <Bannieres />
+      <EnTete barreLateraleMasquee={barreLateraleMasquee} basculerBarreLaterale={() => setBarreLateraleMasquee((m) => !m)} />
+      <TiroirModules />
+      <div className="veldor-corps">
+        <BarreLaterale />
+        <div className="veldor-contenu">
+          <BarreContextuelle />
+          <div className="veldor-ecran-courant">{children}</div>
+        </div>
+      </div>
+      <TiroirPlus />
+      <BarreInferieure />
+    </div>
+  );
+}

@@ -1,0 +1,55 @@
+// Shown when a navigation would leave a module form with unsaved changes.
+import { useEffect, useRef } from "react";
+import { useShell } from "../ContexteShell";
+
+export function DialogueModifications() {
+  const { navigation, naviguer } = useShell();
+  const ouvert = navigation.enAttente !== null;
+  const boutonContinuer = useRef<HTMLButtonElement>(null);
+
+  useEffect(() => {
+    if (!ouvert) return undefined;
+    boutonContinuer.current?.focus();
+    const surTouche = (evenement: KeyboardEvent) => {
+      if (evenement.key === "Escape") naviguer({ type: "continuerSaisie" });
+    };
+    window.addEventListener("keydown", surTouche);
+    return () => window.removeEventListener("keydown", surTouche);
+  }, [ouvert, naviguer]);
+
+  if (!ouvert) return null;
+  return (
+    <div className="veldor-voile veldor-voile-modal">
+      <div
+        className="veldor-dialogue"
+        role="dialog"
+        aria-modal="true"
+        aria-label="Quitter le formulaire en cours"
+        aria-describedby="veldor-dialogue-modifications-texte"
+      >
+        <h2 className="veldor-dialogue-titre">Modifications non enregistrées</h2>
+        <p id="veldor-dialogue-modifications-texte">
+          Un formulaire en cours comporte des modifications non enregistrées. Voulez-vous rester sur ce formulaire ou quitter
+          sans enregistrer ?
+        </p>
+        <div className="veldor-actions">
+          <button
+            ref={boutonContinuer}
+            type="button"
+            className="veldor-action veldor-action-primaire"
+            onClick={() => naviguer({ type: "continuerSaisie" })}
+          >
+            Continuer la saisie
+          </button>
+          <button
+            type="button"
+            className="veldor-action veldor-action-destructive"
+            onClick={() => naviguer({ type: "quitterSansEnregistrer" })}
+          >
+            Quitter sans enregistrer
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}
