@@ -22,8 +22,19 @@ it("le paquet construit se charge dans Chromium sans erreur", async () => {
   page.on("console", (m) => {
     if (m.type() === "error") erreurs.push(m.text());
   });
+  // Every text the root shows, from the first render on.
+  await page.addInitScript(() => {
+    const textes: string[] = [];
+    Object.assign(window, { textesRacine: textes });
+    new MutationObserver(() => {
+      const texte = document.getElementById("root")?.textContent ?? "";
+      if (texte !== "" && textes.at(-1) !== texte) textes.push(texte);
+    }).observe(document, { childList: true, subtree: true, characterData: true });
+  });
   await page.goto(serveur.url);
-  await expect.poll(() => page.locator("#root").innerText()).toBe("Chargement de VELDOR Orvanel Pro...");
+  await page.getByText("Initialisation de l'appareil maître").waitFor();
+  const textes = await page.evaluate(() => (window as unknown as { textesRacine: string[] }).textesRacine);
+  expect(textes[0]).toBe("Chargement de VELDOR Orvanel Pro...");
   expect(await page.title()).toBe("VELDOR Orvanel Pro — Application hors ligne VELDOR");
   expect(await page.evaluate(() => getComputedStyle(document.body).margin)).toBe("0px");
   expect(erreurs).toEqual([]);
