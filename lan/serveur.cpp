@@ -10,6 +10,7 @@ namespace veldor::lan {
 
 namespace {
 
+// The flag is read at least every 30 ms; a connection wakes the wait at once.
 constexpr std::chrono::milliseconds attente_sans_connexion{30};
 constexpr std::chrono::milliseconds attente_apres_erreur{60};
 
@@ -33,7 +34,7 @@ void ecouter(const std::shared_ptr<WifiRuntime>& runtime, const Socket& ecoute, 
     if (auto connexion = accepter(ecoute, erreur)) {
       lancer_connexion(std::move(*connexion), runtime, sources);
     } else if (erreur == EAGAIN || erreur == EWOULDBLOCK) {
-      std::this_thread::sleep_for(attente_sans_connexion);
+      attendre_connexion(ecoute, attente_sans_connexion);
     } else {
       std::this_thread::sleep_for(attente_apres_erreur);
     }

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -87,6 +88,11 @@ std::variant<Socket, std::string> ecouter_tcp(std::uint16_t port) {
     return description_erreur(errno);
   }
   return ecoute;
+}
+
+void attendre_connexion(const Socket& ecoute, std::chrono::milliseconds delai) {
+  pollfd attente{ecoute.descripteur(), POLLIN, 0};
+  ::poll(&attente, 1, static_cast<int>(delai.count()));
 }
 
 std::optional<Socket> accepter(const Socket& ecoute, int& erreur) {

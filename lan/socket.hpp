@@ -51,6 +51,9 @@ class Socket {
 // A TCP listener on 0.0.0.0:port, or the system's description of the failure.
 std::variant<Socket, std::string> ecouter_tcp(std::uint16_t port);
 
+// Waits at most `delai` for a connection to arrive on the listener.
+void attendre_connexion(const Socket& ecoute, std::chrono::milliseconds delai);
+
 // One waiting connection of a non-blocking listener; on failure, nothing and
 // `erreur` holds the error number (EAGAIN when nobody is waiting).
 std::optional<Socket> accepter(const Socket& ecoute, int& erreur);
