@@ -33,16 +33,21 @@ export async function lancerChromium(): Promise<Browser> {
 }
 
 /** Serves dist/ as the owner's window would see it; unknown paths get index.html. */
-export async function servirDist(): Promise<{ url: string; fermer: () => Promise<void> }> {
+export function servirDist(): Promise<{ url: string; fermer: () => Promise<void> }> {
+  return servirDossier(dossierDist);
+}
+
+/** Serves a built interface folder on 127.0.0.1; unknown paths get its index.html. */
+export async function servirDossier(dossier: string): Promise<{ url: string; fermer: () => Promise<void> }> {
   const serveur: Server = createServer(async (requete, reponse) => {
     const chemin = decodeURIComponent(new URL(requete.url ?? "/", "http://127.0.0.1").pathname);
     const relatif = normalize(chemin === "/" ? "/index.html" : chemin).replace(/^(\.\.[/\\])+/, "");
-    let fichier = join(dossierDist, relatif);
+    let fichier = join(dossier, relatif);
     let contenu: Buffer;
     try {
       contenu = await readFile(fichier);
     } catch {
-      fichier = join(dossierDist, "index.html");
+      fichier = join(dossier, "index.html");
       contenu = await readFile(fichier);
     }
     reponse.writeHead(200, { "Content-Type": types[extname(fichier)] ?? "application/octet-stream" });
