@@ -29,26 +29,33 @@ function montantCsv(cellule: string): number {
   return Number.isFinite(nombre) ? nombre : 0;
 }
 
-/** A new record from one line, its fields in catalogue order, computed and generated values filled in. */
+/**
+ * A new record from one line, computed and generated values filled in. Its
+ * keys follow the catalogue order, so that a record is named by its own code
+ * rather than by the code of the record it points to.
+ */
 export function ficheDepuisCellules(
   module: DefinitionModule,
   colonnes: ReadonlyMap<string, number>,
   cellules: readonly string[],
   maintenant: Date = new Date(),
 ): ValeursFiche {
-  const valeurs: ValeursFiche = {};
+  const lues: ValeursFiche = {};
   for (const champ of module.champs) {
     const index = colonnes.get(champ.cle);
     const cellule = index === undefined ? undefined : cellules[index];
-    if (cellule !== undefined) valeurs[champ.cle] = champ.type === "montant" ? montantCsv(cellule) : cellule;
+    if (cellule !== undefined) lues[champ.cle] = champ.type === "montant" ? montantCsv(cellule) : cellule;
   }
-  valeurs.est_exemple = false;
-  const calculees = appliquerCalculs(module, valeurs);
+  const calculees = appliquerCalculs(module, lues);
+  const fiche: ValeursFiche = {};
   for (const champ of module.champs) {
     const valeur = calculees[champ.cle];
-    if (champ.auto && (valeur === undefined || valeur === null || valeur === "")) calculees[champ.cle] = champ.auto(maintenant);
+    const vide = valeur === undefined || valeur === null || valeur === "";
+    if (champ.auto && vide) fiche[champ.cle] = champ.auto(maintenant);
+    else if (champ.cle in calculees) fiche[champ.cle] = valeur;
   }
-  return calculees;
+  fiche.est_exemple = false;
+  return fiche;
 }
 
 async function lireTexte(source: string | Blob): Promise<string> {
