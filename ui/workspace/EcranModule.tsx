@@ -1,0 +1,377 @@
+import { useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
+import { droitsDuRole } from "../access/roles";
+import type { Fiche, ValeursFiche } from "../catalogue";
+import type { DemandeMutationInvite, EntreesEcranModule, VueModule } from "../shell/entreesEcrans";
+import { BarreContexteModule } from "./BarreContexteModule";
+import { CarteMessage } from "./CarteMessage";
+import { chargerListes, type ListesModule } from "./chargement";
+import { exporterCsv, importerCsv } from "./csv";
+import { Dialogue } from "./Dialogue";
+import {
+  cibleInitiale,
+  libelleFiche,
+  lireAlignements,
+  nombreReglages,
+  porteeDeCible,
+  type CibleAlignement,
+  type PorteeAlignement,
+} from "./disposition";
+import { ecrireFicheModule, supprimerFichesModule, type ContexteEcriture } from "./ecritureFiche";
+import { EnteteModule } from "./EnteteModule";
+import { lireEtatVue, memoriserEtatVue } from "./etatVue";
+import { FeuilleActions } from "./FeuilleActions";
+import { FicheDetail } from "./FicheDetail";
+import { FormulaireFiche } from "./FormulaireFiche";
+import { filtrerFiches, TOUS_LES_STATUTS } from "./recherche";
+import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
+import { basculerTri, trierFiches, type EtatTri } from "./tri";
+import { useFormulaireFiche } from "./useFormulaireFiche";
+import { useStable } from "./useStable";
+import { useTelephone } from "./useTelephone";
+import { VueListe } from "./VueListe";
+import { partagerFicheWhatsApp } from "./whatsapp";
+import "./ecranModule.css";
+
+export type ProprietesEcranModule = Omit<EntreesEcranModule, "onVueChange"> & {
+  /** Receives the view and its title; a handler that reads only the view fits too. */
+  onVueChange: (vue: VueModule, titre: string) => void;
+};
+
+interface DemandeSuppression {
+  ids: string[];
+  libelle: string;
+}
+
+const texteErreur = (erreur: unknown): string => (erreur instanceof Error ? erreur.message : String(erreur));
+
+/** The module screen. Entering another module, or training mode, starts it afresh. */
+export function EcranModule(props: ProprietesEcranModule) {
+  return <EcranModuleOuvert key={`${props.config.id}-${props.modeFormation}`} {...props} />;
+}
+
+function EcranModuleOuvert(props: ProprietesEcranModule) {
+  const { config, utilisateur, devise, modeFormation, tablesExternes, onMutationExterne } = props;
+  const droits = droitsDuRole(props.role || "proprietaire");
+  const [etatInitial] = useState(() => lireEtatVue(config));
+  const [vue, setVue] = useState<VueEcranModule>("liste");
+  const [listes, setListes] = useState<ListesModule>({ fiches: [], references: {} });
+  const [chargement, setChargement] = useState(true);
+  const [versionListes, setVersionListes] = useState(0);
+  const [recherche, setRecherche] = useState(etatInitial.recherche);
+  const [filtreStatut, setFiltreStatut] = useState(etatInitial.filtreStatut);
+  const [tri, setTri] = useState<EtatTri>({ colonne: etatInitial.triColonne, sens: etatInitial.triSens });
+  const [selection, setSelection] = useState<ReadonlySet<string>>(() => new Set());
+  const [ficheOuverte, setFicheOuverte] = useState<Fiche | null>(null);
+  const [message, setMessage] = useState<string | null>(null);
+  const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
+  const [feuille, setFeuille] = useState<Fiche | null>(null);
+  const [menuOutils, setMenuOutils] = useState(false);
+  const [preferences, setPreferences] = useState(() => lireAlignements(config.id));
+  const [modeAlignement, setModeAlignement] = useState(false);
+  const [cible, setCible] = useState<CibleAlignement | null>(null);
+  const [portee, setPortee] = useState<PorteeAlignement>("cellule");
+  const telephone = useTelephone();
+  const scrollY = useRef(etatInitial.scrollY);
+  const suppressionEnCours = useRef(false);
+
+  const recharger = () => setVersionListes((version) => version + 1);
+
+  // Training records stay on this device, so a guest in training mode reads its own store.
+  const externes = modeFormation ? undefined : tablesExternes;
+  useEffect(() => {
+    let actuel = true;
+    chargerListes(config, { modeFormation, tablesExternes: externes })
+      .then((lues) => {
+        if (!actuel) return;
+        setListes(lues);
+        setFicheOuverte((ouverte) => (ouverte && lues.fiches.find((fiche) => fiche.id === ouverte.id)) ?? ouverte);
+      })
+      .catch((erreur: unknown) => actuel && setMessage(`Lecture des données locales impossible : ${texteErreur(erreur)}`))
+      .finally(() => actuel && setChargement(false));
+    return () => {
+      actuel = false;
+    };
+  }, [config, modeFormation, externes, versionListes]);
+
+  const rechercheDifferee = useDeferredValue(recherche);
+  const affichees = useMemo(
+    () => trierFiches(filtrerFiches(listes.fiches, config, rechercheDifferee, filtreStatut), config, tri),
+    [listes.fiches, config, rechercheDifferee, filtreStatut, tri],
+  );
+
+  const memoriserVue = () =>
+    memoriserEtatVue(config.id, { recherche, filtreStatut, triColonne: tri.colonne, triSens: tri.sens, scrollY: scrollY.current });
+  useEffect(memoriserVue, [recherche, filtreStatut, tri]);
+
+  const contexte = (table: string): ContexteEcriture => ({
+    table,
+    utilisateur,
+    modeFormation,
+    onMutationExterne: onMutationExterne && ((mutation) => onMutationExterne(mutation as DemandeMutationInvite)),
+  });
+  const ecrire = (table: string, valeurs: ValeursFiche, versionBase?: number) =>
+    ecrireFicheModule(contexte(table), valeurs, versionBase);
+
+  const donneesModifiees = () => {
+    recharger();
+    props.onDonneesModifiees();
+  };
+
+  /** Back to the list, at the place the list was left. */
+  const afficherListe = () => {
+    setVue("liste");
+    requestAnimationFrame(() => window.scrollTo({ top: scrollY.current, behavior: "instant" }));
+  };
+
+  const formulaire = useFormulaireFiche({
+    config,
+    modeFormation,
+    peutEcrire: droits.peutEcrire,
+    ecrire,
+    signaler: setMessage,
+    onEnregistre: (record, texte) => {
+      setFicheOuverte(record);
+      donneesModifiees();
+      setMessage(texte);
+      afficherListe();
+    },
+    onConflit: afficherListe,
+    onQuitter: afficherListe,
+    onDonneesEcrites: donneesModifiees,
+  });
+
+  /** Before a form or a record sheet covers the list, its state and scroll position are kept. */
+  const quitterListe = (suivante: VueEcranModule) => {
+    scrollY.current = window.scrollY;
+    memoriserVue();
+    setFeuille(null);
+    setMenuOutils(false);
+    setVue(suivante);
+  };
+
+  const ouvrirNouveau = useStable(() => formulaire.ouvrirNouveau() && quitterListe("formulaire"));
+  const ouvrirEdition = useStable((fiche: Fiche) => formulaire.ouvrirEdition(fiche) && quitterListe("formulaire"));
+  const ouvrirFiche = useStable((fiche: Fiche) => {
+    setFicheOuverte(fiche);
+    quitterListe("fiche");
+  });
+  const quitterVue = () => (vue === "formulaire" ? formulaire.demanderSortie() : afficherListe());
+
+  const demanderSuppression = (ids: string[], libelle: string) => {
+    setFeuille(null);
+    if (!droits.peutSupprimer) return setMessage(REFUS.suppression);
+    setSuppression({ ids, libelle });
+  };
+
+  const confirmerSuppression = async () => {
+    if (!suppression || suppressionEnCours.current) return;
+    suppressionEnCours.current = true;
+    const resultat = await supprimerFichesModule(contexte(config.table), suppression.ids).finally(() => {
+      suppressionEnCours.current = false;
+    });
+    setSuppression(null);
+    setMessage(resultat.message);
+    if (!resultat.ok) return;
+    const supprimes = new Set(resultat.supprimes);
+    setSelection((avant) => new Set([...avant].filter((id) => !supprimes.has(id))));
+    if (vue === "fiche" && ficheOuverte && supprimes.has(ficheOuverte.id)) afficherListe();
+    donneesModifiees();
+  };
+
+  const importer = async (fichier: File) => {
+    if (!droits.peutEcrire) return setMessage(REFUS.importCsv);
+    const resultat = await importerCsv(config, fichier, (valeurs) => ecrire(config.table, valeurs));
+    if (resultat.importees > 0) donneesModifiees();
+    setMessage(resultat.message);
+  };
+
+  const exporter = async () => {
+    const resultat = await exporterCsv(config, affichees);
+    if (resultat) setMessage(resultat.message);
+  };
+
+  const basculerAlignement = () => {
+    if (!modeAlignement && !cible) {
+      const initiale = cibleInitiale(affichees.map((fiche) => fiche.id), config.colonnes);
+      if (initiale) {
+        setCible(initiale);
+        setPortee("cellule");
+      }
+    }
+    setModeAlignement(!modeAlignement);
+  };
+
+  const choisirCible = useStable((nouvelle: CibleAlignement, activer: boolean) => {
+    setCible(nouvelle);
+    setPortee(porteeDeCible(nouvelle));
+    if (activer) setModeAlignement(true);
+  });
+  const cocher = useStable((id: string, coche: boolean) =>
+    setSelection((avant) => {
+      const apres = new Set(avant);
+      if (coche) apres.add(id);
+      else apres.delete(id);
+      return apres;
+    }),
+  );
+  const toutCocher = () => {
+    const toutes = affichees.length > 0 && affichees.every((fiche) => selection.has(fiche.id));
+    setSelection(toutes ? new Set() : new Set([...selection, ...affichees.map((fiche) => fiche.id)]));
+  };
+
+  // The shell's back action closes what is open here before it navigates away.
+  const fermeturePrioritaire = (): (() => void) | null => {
+    if (formulaire.confirmationQuitter) return formulaire.continuerSaisie;
+    if (menuOutils) return () => setMenuOutils(false);
+    if (feuille) return () => setFeuille(null);
+    if (suppression) return () => setSuppression(null);
+    if (formulaire.creationRapide) return formulaire.fermerCreationRapide;
+    return vue === "liste" ? null : quitterVue;
+  };
+  const retourDemande = useStable((evenement: Event) => {
+    const fermer = fermeturePrioritaire();
+    if (!fermer) return;
+    evenement.preventDefault();
+    fermer();
+  });
+  useEffect(() => {
+    window.addEventListener("veldor-back-module", retourDemande);
+    return () => window.removeEventListener("veldor-back-module", retourDemande);
+  }, [retourDemande]);
+
+  // The shell hears of a change of view, title or unsaved state, not of every render.
+  const enEdition = formulaire.enEdition;
+  const titre = titreVue(vue, config, enEdition);
+  const signalerVue = useStable(props.onVueChange);
+  const signalerNonEnregistre = useStable(props.onDirtyChange);
+  useEffect(() => signalerVue(vue, titre), [signalerVue, vue, titre]);
+  const nonEnregistre = vue === "formulaire" && formulaire.modifie;
+  useEffect(() => signalerNonEnregistre(nonEnregistre), [signalerNonEnregistre, nonEnregistre]);
+  useEffect(() => () => signalerNonEnregistre(false), [signalerNonEnregistre]);
+
+  const exemplesSeulement = affichees.length > 0 && affichees.every((fiche) => fiche.est_exemple === true);
+
+  return (
+    <section className="veldor-ecran-module" aria-label={config.nom}>
+      {telephone && vue !== "liste" && (
+        <BarreContexteModule
+          titre={titreBarreContexte(vue, config, enEdition)}
+          libelleFin={vue === "formulaire" ? "Annuler" : "Fermer"}
+          onQuitter={quitterVue}
+        />
+      )}
+      <EnteteModule
+        nom={config.nom}
+        compteur={libelleCompteur(affichees.length, exemplesSeulement, !droits.peutEcrire)}
+        vue={vue}
+        telephone={telephone}
+        peutEcrire={droits.peutEcrire}
+        listeVide={affichees.length === 0}
+        nombreReglages={nombreReglages(preferences)}
+        menuOuvert={menuOutils}
+        onMenu={setMenuOutils}
+        onImporter={(fichier) => void importer(fichier)}
+        onExporter={() => void exporter()}
+        onAlignement={basculerAlignement}
+        onRetourListe={quitterVue}
+      />
+      {message && <CarteMessage message={message} onFermer={() => setMessage(null)} />}
+      {vue === "liste" && (
+        <VueListe
+          config={config}
+          affichees={affichees}
+          moduleVide={listes.fiches.length === 0}
+          chargement={chargement}
+          devise={devise}
+          recherche={recherche}
+          filtreStatut={filtreStatut}
+          tri={tri}
+          selection={selection}
+          peutEcrire={droits.peutEcrire}
+          peutSupprimer={droits.peutSupprimer}
+          telephone={telephone}
+          modeAlignement={modeAlignement}
+          preferences={preferences}
+          cible={cible}
+          portee={portee}
+          onRecherche={setRecherche}
+          onFiltre={setFiltreStatut}
+          onEffacerFiltres={() => {
+            setRecherche("");
+            setFiltreStatut(TOUS_LES_STATUTS);
+          }}
+          onNouveau={ouvrirNouveau}
+          onSupprimerSelection={() => demanderSuppression([...selection], libelleSelection(selection.size))}
+          onTri={(cle) => setTri(basculerTri(tri, cle))}
+          onTriRetabli={setTri}
+          onCocher={cocher}
+          onToutCocher={toutCocher}
+          onCible={choisirCible}
+          onPortee={setPortee}
+          onPreferences={setPreferences}
+          onOuvrir={ouvrirFiche}
+          onModifier={ouvrirEdition}
+          onActions={setFeuille}
+        />
+      )}
+      {vue === "formulaire" && (
+        <FormulaireFiche
+          config={config}
+          formulaire={formulaire}
+          devise={devise}
+          peutEcrire={droits.peutEcrire}
+          modeFormation={modeFormation}
+          references={listes.references}
+          onEntrainerFormulaire={() => props.onEntrainerFormulaire(config.id)}
+        />
+      )}
+      {vue === "fiche" && ficheOuverte && (
+        <FicheDetail
+          config={config}
+          fiche={ficheOuverte}
+          devise={devise}
+          telephone={telephone}
+          peutEcrire={droits.peutEcrire}
+          peutSupprimer={droits.peutSupprimer}
+          onSupprimer={() => demanderSuppression([ficheOuverte.id], `cette fiche (${config.objetCentral})`)}
+          onModifier={() => ouvrirEdition(ficheOuverte)}
+          onWhatsApp={() =>
+            void partagerFicheWhatsApp(config, ficheOuverte, props.structure.nomOrganisme, devise).then((r) => setMessage(r.message))
+          }
+        />
+      )}
+      {suppression && (
+        <Dialogue
+          titre="Confirmer la suppression"
+          onFermer={() => setSuppression(null)}
+          actions={
+            <>
+              <button type="button" className="veldor-mod-bouton" onClick={() => setSuppression(null)}>
+                Annuler
+              </button>
+              <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={() => void confirmerSuppression()}>
+                Confirmer la suppression
+              </button>
+            </>
+          }
+        >
+          <p>
+            Voulez-vous supprimer définitivement <strong>{suppression.libelle}</strong> ? Cette opération est enregistrée dans
+            le journal d'audit SHA-256.
+          </p>
+        </Dialogue>
+      )}
+      {feuille && (
+        <FeuilleActions
+          fiche={feuille}
+          peutEcrire={droits.peutEcrire}
+          peutSupprimer={droits.peutSupprimer}
+          onOuvrir={() => ouvrirFiche(feuille)}
+          onModifier={() => ouvrirEdition(feuille)}
+          onSupprimer={() => demanderSuppression([feuille.id], libelleFiche(feuille))}
+          onFermer={() => setFeuille(null)}
+        />
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,96 @@
+import { useRef } from "react";
+import type { VueEcranModule } from "./textes";
+
+interface ProprietesEnteteModule {
+  nom: string;
+  compteur: string;
+  vue: VueEcranModule;
+  telephone: boolean;
+  peutEcrire: boolean;
+  /** Nothing shown: no CSV to export. */
+  listeVide: boolean;
+  nombreReglages: number;
+  menuOuvert: boolean;
+  onMenu: (ouvert: boolean) => void;
+  onImporter: (fichier: File) => void;
+  onExporter: () => void;
+  onAlignement: () => void;
+  onRetourListe: () => void;
+}
+
+/** Title and counter of the module, with the list's tools (folded into a menu on phones). */
+export function EnteteModule(props: ProprietesEnteteModule) {
+  const { vue, telephone, menuOuvert } = props;
+  const refFichier = useRef<HTMLInputElement>(null);
+  // Every tool closes the phone menu once chosen.
+  const choisir = (action: () => void) => () => {
+    props.onMenu(false);
+    action();
+  };
+
+  const outils = (
+    <>
+      {props.peutEcrire && (
+        <button type="button" className="veldor-mod-bouton" onClick={choisir(() => refFichier.current?.click())}>
+          Importer CSV
+        </button>
+      )}
+      <button type="button" className="veldor-mod-bouton" disabled={props.listeVide} onClick={choisir(props.onExporter)}>
+        CSV
+      </button>
+      <button
+        type="button"
+        className="veldor-mod-bouton"
+        title="Ajuster l'alignement horizontal, vertical et les marges de chaque cellule du tableau"
+        onClick={choisir(props.onAlignement)}
+      >
+        Alignement{props.nombreReglages > 0 ? ` (${props.nombreReglages})` : ""}
+      </button>
+    </>
+  );
+
+  return (
+    <header className="veldor-module-entete">
+      <div className="veldor-module-titres">
+        <h1 className="veldor-module-nom">{props.nom}</h1>
+        <p className="veldor-module-compteur">{props.compteur}</p>
+      </div>
+      {vue === "liste" && (
+        <div className="veldor-module-outils veldor-no-print">
+          {telephone ? (
+            <div className="veldor-menu-outils">
+              <button type="button" className="veldor-mod-bouton" aria-expanded={menuOuvert} onClick={() => props.onMenu(!menuOuvert)}>
+                {menuOuvert ? "Outils ▴" : "Outils ▾"}
+              </button>
+              {menuOuvert && (
+                <div className="veldor-menu-outils-liste" role="menu">
+                  {outils}
+                </div>
+              )}
+            </div>
+          ) : (
+            outils
+          )}
+          <input
+            ref={refFichier}
+            type="file"
+            accept=".csv,text/csv"
+            hidden
+            aria-label="Fichier CSV à importer"
+            onChange={(e) => {
+              const fichier = e.target.files?.[0];
+              // Emptied at once, so that choosing the same file again imports it again.
+              e.target.value = "";
+              if (fichier) props.onImporter(fichier);
+            }}
+          />
+        </div>
+      )}
+      {vue !== "liste" && !telephone && (
+        <button type="button" className="veldor-mod-bouton veldor-no-print" onClick={props.onRetourListe}>
+          Retour à la liste
+        </button>
+      )}
+    </header>
+  );
+}

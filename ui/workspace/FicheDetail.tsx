@@ -1,0 +1,70 @@
+import { presentationChamp, type DefinitionModule, type Fiche } from "../catalogue";
+import { champStatut } from "./recherche";
+import { BadgeStatut, texteValeur, ValeurCellule } from "./ValeurCellule";
+
+interface ProprietesFicheDetail {
+  config: DefinitionModule;
+  fiche: Fiche;
+  devise: string;
+  telephone: boolean;
+  peutEcrire: boolean;
+  peutSupprimer: boolean;
+  onSupprimer: () => void;
+  onModifier: () => void;
+  onWhatsApp: () => void;
+}
+
+// Longer than this, a value gets both columns of the phone grid.
+const LONGUEUR_DEMI_LIGNE = 26;
+
+const estVide = (valeur: unknown): boolean => valeur === undefined || valeur === null || String(valeur).trim() === "";
+
+/** One record, every field in catalogue order, with its actions. */
+export function FicheDetail(props: ProprietesFicheDetail) {
+  const { config, fiche, devise, telephone } = props;
+  const premiereColonne = config.colonnes[0];
+  const nom = premiereColonne !== undefined && !estVide(fiche[premiereColonne]) ? String(fiche[premiereColonne]) : fiche.id.slice(0, 8);
+  const statut = champStatut(config);
+  const valeurStatut = statut ? fiche[statut.cle] : undefined;
+
+  return (
+    <article className="veldor-mod-carte veldor-fiche">
+      <div className="veldor-fiche-entete">
+        <div>
+          <h2 className="veldor-fiche-titre">
+            Fiche {config.objetCentral} — {nom}
+          </h2>
+          <p className="veldor-mod-discret">Version {String(fiche.version_enregistrement ?? 1)}</p>
+        </div>
+        {!estVide(valeurStatut) && <BadgeStatut statut={String(valeurStatut)} />}
+      </div>
+      <dl className={telephone ? "veldor-fiche-grille veldor-fiche-grille-telephone" : "veldor-fiche-grille"}>
+        {config.champs.map((champ) => {
+          const valeur = fiche[champ.cle];
+          const large = telephone && (champ.type === "textarea" || texteValeur(champ, valeur, devise).length > LONGUEUR_DEMI_LIGNE);
+          return (
+            <div key={champ.cle} className={large ? "veldor-fiche-item veldor-fiche-item-large" : "veldor-fiche-item"}>
+              <dt>{presentationChamp(champ, devise).label}</dt>
+              <dd>{estVide(valeur) ? "—" : <ValeurCellule champ={champ} valeur={valeur} devise={devise} />}</dd>
+            </div>
+          );
+        })}
+      </dl>
+      <div className="veldor-fiche-actions veldor-no-print">
+        {props.peutSupprimer && (
+          <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={props.onSupprimer}>
+            Supprimer
+          </button>
+        )}
+        {props.peutEcrire && (
+          <button type="button" className="veldor-mod-bouton" onClick={props.onModifier}>
+            Modifier
+          </button>
+        )}
+        <button type="button" className="veldor-mod-bouton" onClick={props.onWhatsApp}>
+          WhatsApp
+        </button>
+      </div>
+    </article>
+  );
+}

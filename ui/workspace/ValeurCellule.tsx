@@ -1,0 +1,35 @@
+import { estChampMontant, formaterMontant, type DefinitionChamp } from "../catalogue";
+import { couleurStatut } from "./disposition";
+
+export function BadgeStatut({ statut, petit = false }: { statut: string; petit?: boolean }) {
+  return (
+    <span className={petit ? "veldor-badge veldor-badge-petit" : "veldor-badge"} data-couleur={couleurStatut(statut) ?? undefined}>
+      {statut}
+    </span>
+  );
+}
+
+export function BadgeExemple({ court = false }: { court?: boolean }) {
+  return <span className="veldor-badge veldor-badge-exemple">{court ? "EX" : "EXEMPLE"}</span>;
+}
+
+const estVide = (valeur: unknown): boolean => valeur === undefined || valeur === null || valeur === "";
+
+/** A stored value as text: amounts with the currency, anything else as it is. */
+export function texteValeur(champ: Pick<DefinitionChamp, "cle" | "type"> | undefined, valeur: unknown, devise: string): string {
+  if (champ && estChampMontant(champ.cle, champ.type)) return formaterMontant(valeur, devise);
+  return estVide(valeur) ? "" : String(valeur);
+}
+
+interface ProprietesValeur {
+  champ: Pick<DefinitionChamp, "cle" | "type"> | undefined;
+  valeur: unknown;
+  devise: string;
+  petit?: boolean;
+}
+
+/** A status as its badge, an amount formatted, anything else as text. */
+export function ValeurCellule({ champ, valeur, devise, petit = false }: ProprietesValeur) {
+  if (champ?.type === "statut" && !estVide(valeur)) return <BadgeStatut statut={String(valeur)} petit={petit} />;
+  return <>{texteValeur(champ, valeur, devise)}</>;
+}

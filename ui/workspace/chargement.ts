@@ -1,0 +1,51 @@
+import type { DefinitionModule, Fiche, TableModule } from "../catalogue";
+import { lireTable } from "../store/lectures";
+
+export type TablesReferencees = Partial<Record<TableModule, Fiche[]>>;
+
+export interface ListesModule {
+  fiches: Fiche[];
+  /** The tables named by the module's reference fields. */
+  references: TablesReferencees;
+}
+
+/** Where the lists come from: the local store, or on a guest device the last snapshot. */
+export interface SourceListes {
+  modeFormation: boolean;
+  tablesExternes?: Partial<Record<TableModule, readonly Fiche[]>>;
+}
+
+const modifieLe = (fiche: Fiche): string => (typeof fiche.modifie_le === "string" ? fiche.modifie_le : "");
+
+/** Most recently changed first, comparing the timestamps as text. */
+export function trierParModification(fiches: readonly Fiche[]): Fiche[] {
+  return [...fiches].sort((a, b) => {
+    const ta = modifieLe(a);
+    const tb = modifieLe(b);
+    return ta < tb ? 1 : ta > tb ? -1 : 0;
+  });
+}
+
+export function tablesReferenceesDuModule(module: Pick<DefinitionModule, "champs">): TableModule[] {
+  const tables = module.champs.flatMap((champ) => (champ.reference ? [champ.reference] : []));
+  return [...new Set(tables)];
+}
+
+async function lireTableFiltree(table: TableModule, source: SourceListes): Promise<Fiche[]> {
+  if (source.tablesExternes) {
+    // A guest device works on real records only: training stays on each device.
+    return (source.tablesExternes[table] ?? []).filter((fiche) => fiche.est_formation !== true);
+  }
+  const fiches = await lireTable(table);
+  return fiches.filter((fiche) => Boolean(fiche.est_formation) === source.modeFormation);
+}
+
+/** The module's records and its referenced tables; a referenced table that cannot be read is empty. */
+export async function chargerListes(module: Pick<DefinitionModule, "table" | "champs">, source: SourceListes): Promise<ListesModule> {
+  const fiches = trierParModification(await lireTableFiltree(module.table, source));
+  const references: TablesReferencees = {};
+  for (const table of tablesReferenceesDuModule(module)) {
+    references[table] = table === module.table ? fiches : trierParModification(await lireTableFiltree(table, source).catch(() => []));
+  }
+  return { fiches, references };
+}

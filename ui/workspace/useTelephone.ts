@@ -1,0 +1,17 @@
+import { useEffect, useState } from "react";
+import { estAffichageTelephone } from "../shell/preferences/telephone";
+
+/** The phone layout flag, evaluated again on every resize and orientation change. */
+export function useTelephone(): boolean {
+  const [telephone, setTelephone] = useState(estAffichageTelephone);
+  useEffect(() => {
+    const evaluer = () => setTelephone(estAffichageTelephone());
+    window.addEventListener("resize", evaluer);
+    window.addEventListener("orientationchange", evaluer);
+    return () => {
+      window.removeEventListener("resize", evaluer);
+      window.removeEventListener("orientationchange", evaluer);
+    };
+  }, []);
+  return telephone;
+}
