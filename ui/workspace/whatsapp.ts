@@ -3,7 +3,7 @@ import { estChampMontant, formaterMontant, type DefinitionModule, type ValeursFi
 import { EDITEUR } from "../shell/identite";
 import { invoquer, pontPresent } from "../shell/pontNatif";
 
-export const ADRESSE_WHATSAPP = "https://wa.me/";
+const ADRESSE_WHATSAPP = "https://wa.me/";
 
 export interface ResultatWhatsApp {
   ok: boolean;

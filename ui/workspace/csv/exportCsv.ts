@@ -4,7 +4,7 @@ import { sauverFichier, texteEnBase64, type ResultatSauvegarde } from "../../doc
 const BOM = "\uFEFF";
 const SEPARATEUR = ";";
 const FIN_DE_LIGNE = "\r\n";
-export const TYPE_CSV = "text/csv;charset=utf-8";
+const TYPE_CSV = "text/csv;charset=utf-8";
 
 /** A number as plain decimal digits, never in exponent notation. */
 function nombreEnClair(nombre: number): string {

@@ -34,7 +34,7 @@ function montantCsv(cellule: string): number {
  * keys follow the catalogue order, so that a record is named by its own code
  * rather than by the code of the record it points to.
  */
-export function ficheDepuisCellules(
+function ficheDepuisCellules(
   module: DefinitionModule,
   colonnes: ReadonlyMap<string, number>,
   cellules: readonly string[],

@@ -1,4 +1,3 @@
-export { exporterCsv, nomFichierCsv, texteCsv, TYPE_CSV } from "./exportCsv";
-export { ficheDepuisCellules, importerCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_CSV_VIDE } from "./importCsv";
+export { exporterCsv, nomFichierCsv, texteCsv } from "./exportCsv";
+export { importerCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_CSV_VIDE } from "./importCsv";
 export type { ResultatImport } from "./importCsv";
-export { cellulesCsv, lignesCsv, separateurCsv } from "./lectureCsv";

@@ -3,7 +3,7 @@
 import type { ChampPresentable } from "../../catalogue";
 import type { AgencementChamp, ProfilLargeur } from "./types";
 
-export const POIDS_PROFIL: Readonly<Record<ProfilLargeur, number>> = {
+const POIDS_PROFIL: Readonly<Record<ProfilLargeur, number>> = {
   compact: 10,
   modere: 20,
   genereux: 30,

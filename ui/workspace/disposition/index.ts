@@ -6,8 +6,6 @@ export { alignementParDefaut } from "./alignementParDefaut";
 export {
   alignementCellule,
   CLE_ALIGNEMENTS,
-  cleCellule,
-  DENSITES,
   enregistrerAlignements,
   LIGNE_ENTETE,
   lireAlignements,
@@ -31,6 +29,6 @@ export type { CibleAlignement, PorteeAlignement } from "./barreAlignement";
 export { BarreAlignement } from "./BarreAlignement";
 export type { ProprietesBarreAlignement } from "./BarreAlignement";
 export { colonnesListeMobile, totauxListeMobile } from "./listeMobile";
-export { agencementFormulaire, POIDS_PROFIL, pourcentagesLigne, profilLargeur } from "./agencementFormulaire";
+export { agencementFormulaire, pourcentagesLigne, profilLargeur } from "./agencementFormulaire";
 export { attributsChampFormulaire, styleCellule } from "./stylesDisposition";
 export type { AttributsChampFormulaire } from "./stylesDisposition";

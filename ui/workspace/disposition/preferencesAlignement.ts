@@ -14,7 +14,7 @@ export const CLE_ALIGNEMENTS = "veldor-table-align-v1";
 /** Record id standing for the header row in cell keys. */
 export const LIGNE_ENTETE = "__header__";
 
-export const DENSITES: readonly Densite[] = ["compact", "normal", "confort"];
+const DENSITES: readonly Densite[] = ["compact", "normal", "confort"];
 const HORIZONTAUX: readonly AlignementHorizontal[] = ["left", "center", "right"];
 const VERTICAUX: readonly AlignementVertical[] = ["top", "middle", "bottom"];
 
@@ -32,7 +32,7 @@ export const PADDING_PDF: Readonly<Record<Densite, { horizontal: number; vertica
   confort: { horizontal: 7.5, vertical: 7.2 },
 };
 
-export const cleCellule = (idFiche: string, cle: string): string => `${idFiche}::${cle}`;
+const cleCellule = (idFiche: string, cle: string): string => `${idFiche}::${cle}`;
 
 export function preferencesParDefaut(): PreferencesAlignement {
   return { densiteGlobale: "normal", colonnes: {}, cellules: {} };
@@ -64,7 +64,7 @@ function nettoyerReglages(brut: unknown): Record<string, ReglageAlignement> {
 }
 
 /** Keeps only the known values; anything else falls back to the defaults. */
-export function nettoyerPreferences(brut: unknown): PreferencesAlignement {
+function nettoyerPreferences(brut: unknown): PreferencesAlignement {
   const source = estObjet(brut) ? brut : {};
   return {
     densiteGlobale: parmi(DENSITES, source.densiteGlobale) ? source.densiteGlobale : "normal",
