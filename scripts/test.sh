@@ -18,6 +18,7 @@ lancer() {
 
 lancer "C++ (CTest)" ctest --test-dir build --output-on-failure
 lancer "Interface (Vitest)" npm run --silent test:unit
+lancer "Documents PDF (pdfmake + poppler)" npm run --silent test:documents
 lancer "Navigateur (Chromium)" npm run --silent test:e2e
 lancer "Bureau (Xvfb + WebKitWebDriver)" xvfb-run -a -s "-screen 0 1600x1000x24" npm run --silent test:desktop
 
