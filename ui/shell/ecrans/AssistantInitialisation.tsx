@@ -80,7 +80,6 @@ export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitiali
                 type="password"
                 inputMode="numeric"
                 autoComplete="new-password"
-                maxLength={6}
                 value={saisie.pin}
                 onChange={(e) => changer({ pin: chiffresPin(e.target.value) })}
               />

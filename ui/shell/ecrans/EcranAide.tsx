@@ -47,7 +47,8 @@ function AideModule({ module, onOuvrir }: { module: DefinitionModule; onOuvrir: 
           création.
         </li>
         <li>
-          Renseignez les champs obligatoires : <strong>{champsAExpliquer(module).join(", ")}</strong>.
+          Renseignez les champs <span className="veldor-nowrap">obligatoires :</span>{" "}
+          <strong>{champsAExpliquer(module).join(", ")}</strong>.
         </li>
         <li>
           Cliquez sur <strong>Ouvrir</strong> sur n'importe quelle ligne pour consulter la fiche complète, modifier,
