@@ -1,7 +1,7 @@
 // The shell after start-up: holds the shared state, chooses the face and
 // hosts the screens.
 import { useCallback, useEffect, useReducer, useRef, useState, type ComponentType } from "react";
-import { creerCompteProprietaire, lireComptes, type Compte } from "../access/comptes";
+import { creerCompteProprietaire, type Compte } from "../access/comptes";
 import { droitsDuRole } from "../access/roles";
 import { ecrireSessionUid, effacerSessionUid } from "../access/verrouillage";
 import { catalogueModules, type IdModule } from "../catalogue";
@@ -11,7 +11,7 @@ import { CadrePrincipal } from "./cadre/CadrePrincipal";
 import { EnTeteReduit } from "./cadre/EnTeteReduit";
 import { useClavier } from "./cadre/useClavier";
 import { ContexteShellReact, type ContexteShell } from "./ContexteShell";
-import type { EtatDemarrage } from "./demarrage/demarrage";
+import { lireComptesParCreation, type EtatDemarrage } from "./demarrage/demarrage";
 import { choisirFace } from "./demarrage/face";
 import { FaceConnexionInvite } from "./demarrage/FaceConnexionInvite";
 import { AssistantInitialisation } from "./ecrans/AssistantInitialisation";
@@ -84,7 +84,7 @@ export function Coquille({ initial, ecranModule }: ProprietesCoquille) {
     if (arrivees === 0) return;
     window.scrollTo(0, 0);
     if (ecran === "accueil") void recompter();
-    if (ecran === "equipe") lireComptes().then(setComptes, () => undefined);
+    if (ecran === "equipe") lireComptesParCreation().then(setComptes, () => undefined);
     if (ecran === "journal") {
       setEntreesJournal([]);
       lireDerniersJournal(80).then(setEntreesJournal, () => undefined);

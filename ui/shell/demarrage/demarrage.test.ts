@@ -8,7 +8,7 @@ import { choisirFace } from "./face";
 
 const proprietaire = { estSecondaire: false, inviteParam: "" };
 
-const compte = (id: string, actif = true): Compte => ({
+const compte = (id: string, actif = true, cree_le = "2026-03-02T08:00:00.000Z"): Compte => ({
   id,
   identifiant: id,
   nom_affiche: id,
@@ -17,7 +17,7 @@ const compte = (id: string, actif = true): Compte => ({
   sel_hex: "00",
   pin_hash_hex: "00",
   actif,
-  cree_le: "2026-03-02T08:00:00.000Z",
+  cree_le,
 });
 
 async function stocker(magasin: string, ...enregistrements: object[]) {
@@ -62,6 +62,13 @@ describe("demarrerProprietaire", () => {
       compteCourant: { id: "a" },
       raisonVerrouillage: "Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.",
     });
+  });
+
+  it("preselects the account created first, whatever the order of the keys", async () => {
+    await stocker("comptes", compte("a-membre", true, "2026-03-05T10:00:00.000Z"), compte("z-proprietaire", true, "2026-03-01T09:00:00.000Z"));
+    const etat = await demarrerProprietaire(proprietaire);
+    expect(etat.comptes.map((c) => c.id)).toEqual(["z-proprietaire", "a-membre"]);
+    expect(etat.compteCourant?.id).toBe("z-proprietaire");
   });
 
   it("locks when session storage refuses access", async () => {

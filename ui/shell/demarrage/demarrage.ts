@@ -17,6 +17,14 @@ export interface EtatDemarrage {
   nombres: NombresFiches;
 }
 
+/**
+ * Accounts in the order they were created: the store keeps them by their
+ * random id, and "the first account" means the owner's on the lock screen.
+ */
+export async function lireComptesParCreation(): Promise<Compte[]> {
+  return (await lireComptes()).sort((a, b) => String(a.cree_le).localeCompare(String(b.cree_le)));
+}
+
 export const lireStructure = async (): Promise<Structure> => fusionnerStructure(await lireParametre("structure"));
 
 /**
@@ -25,7 +33,7 @@ export const lireStructure = async (): Promise<Structure> => fusionnerStructure(
  * whatever its state, and the lock screen decides who may unlock.
  */
 export async function demarrerProprietaire(detection: DetectionInvite): Promise<EtatDemarrage> {
-  const [comptes, structure, nombres] = await Promise.all([lireComptes(), lireStructure(), compterDepuisBase()]);
+  const [comptes, structure, nombres] = await Promise.all([lireComptesParCreation(), lireStructure(), compterDepuisBase()]);
   const uid = lireSessionUid();
   const session = uid === null ? undefined : comptes.find((compte) => compte.id === uid && compte.actif === true);
   return {

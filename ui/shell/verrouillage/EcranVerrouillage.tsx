@@ -112,7 +112,6 @@ export function EcranVerrouillage({ comptes, raisonVerrouillage, onConnecte }: E
               inputMode="numeric"
               autoComplete="current-password"
               placeholder="••••••"
-              maxLength={LONGUEUR_PIN}
               value={pin}
               onChange={(e) => {
                 setPin(garderChiffresPin(e.target.value));
