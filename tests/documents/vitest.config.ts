@@ -1,10 +1,4 @@
 import { defineConfig } from "vitest/config";
 
-export default defineConfig({
-  test: {
-    root: import.meta.dirname,
-    include: ["**/*.test.ts"],
-    testTimeout: 60000,
-    hookTimeout: 60000,
-  },
-});
+// Each test writes real files and calls poppler's tools: give them time.
+export default defineConfig({ test: { root: import.meta.dirname, testTimeout: 60000, hookTimeout: 60000 } });
