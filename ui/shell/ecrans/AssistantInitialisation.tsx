@@ -1,9 +1,23 @@
 import { useId, useRef, useState, type FormEvent } from "react";
-import { libelleChoixPays, paysParCode, tablePays } from "../../catalogue";
 import type { EntreesAssistantInitialisation } from "../entreesEcrans";
 import { NOM_APPLICATION } from "../identite";
 import { chiffresPin, effacerBrouillon, ecrireBrouillon, lireBrouillon, validerAssistant, type SaisieAssistant } from "./assistant";
+import { ChampSaisie, ChoixPays } from "./Champs";
 import "./ecrans.css";
+
+type ChampStructure = "nomOrganisme" | "villeSignature" | "signataireNom" | "signataireFonction";
+
+// Step 2: two rows of two fields, with each field's share of its row.
+const rangeesEtape2: readonly { champ: ChampStructure; libelle: string; part: string; autoComplete: string }[][] = [
+  [
+    { champ: "nomOrganisme", libelle: "Nom de votre structure", part: "65%", autoComplete: "organization" },
+    { champ: "villeSignature", libelle: "Ville de signature", part: "35%", autoComplete: "address-level2" },
+  ],
+  [
+    { champ: "signataireNom", libelle: "Nom complet du signataire", part: "60%", autoComplete: "name" },
+    { champ: "signataireFonction", libelle: "Fonction du signataire", part: "40%", autoComplete: "organization-title" },
+  ],
+];
 
 /** First start of the owner's device: the owner's account and the organisation, in two steps. */
 export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitialisation) {
@@ -44,13 +58,6 @@ export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitiali
     }
   }
 
-  const texte = (champ: "nomOrganisme" | "villeSignature" | "signataireNom" | "signataireFonction") => ({
-    id: `${id}-${champ}`,
-    className: "veldor-saisie",
-    value: saisie[champ],
-    onChange: (e: { target: { value: string } }) => changer({ [champ]: e.target.value }),
-  });
-
   return (
     <main className="veldor-assistant">
       <form className="veldor-panneau veldor-assistant-carte" onSubmit={terminer} noValidate aria-busy={enCours}>
@@ -60,8 +67,7 @@ export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitiali
 
         {saisie.etape === 1 ? (
           <div className="veldor-formulaire">
-            <label className="veldor-champ" htmlFor={`${id}-identifiant`}>
-              <span>Identifiant du Propriétaire *</span>
+            <ChampSaisie id={`${id}-identifiant`} libelle="Identifiant du Propriétaire *">
               <input
                 ref={refIdentifiant}
                 id={`${id}-identifiant`}
@@ -70,9 +76,8 @@ export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitiali
                 value={saisie.identifiant}
                 onChange={(e) => changer({ identifiant: e.target.value })}
               />
-            </label>
-            <label className="veldor-champ" htmlFor={`${id}-pin`}>
-              <span>Code PIN personnel (6 chiffres) *</span>
+            </ChampSaisie>
+            <ChampSaisie id={`${id}-pin`} libelle="Code PIN personnel (6 chiffres) *">
               <input
                 ref={refPin}
                 id={`${id}-pin`}
@@ -83,45 +88,28 @@ export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitiali
                 value={saisie.pin}
                 onChange={(e) => changer({ pin: chiffresPin(e.target.value) })}
               />
-            </label>
-            <label className="veldor-champ" htmlFor={`${id}-pays`}>
-              <span>Pays et devise (CFA / RDC hors ligne) *</span>
-              <select
-                id={`${id}-pays`}
-                className="veldor-saisie"
-                value={paysParCode(saisie.paysCode).code}
-                onChange={(e) => changer({ paysCode: e.target.value })}
-              >
-                {tablePays.map((pays) => (
-                  <option key={pays.code} value={pays.code}>
-                    {libelleChoixPays(pays)}
-                  </option>
-                ))}
-              </select>
-            </label>
+            </ChampSaisie>
+            <ChampSaisie id={`${id}-pays`} libelle="Pays et devise (CFA / RDC hors ligne) *">
+              <ChoixPays id={`${id}-pays`} code={saisie.paysCode} onChange={(paysCode) => changer({ paysCode })} />
+            </ChampSaisie>
           </div>
         ) : (
           <div className="veldor-formulaire">
-            <div className="veldor-rangee">
-              <label className="veldor-champ" style={{ flexBasis: "65%" }} htmlFor={`${id}-nomOrganisme`}>
-                <span>Nom de votre structure</span>
-                <input {...texte("nomOrganisme")} autoComplete="organization" />
-              </label>
-              <label className="veldor-champ" style={{ flexBasis: "35%" }} htmlFor={`${id}-villeSignature`}>
-                <span>Ville de signature</span>
-                <input {...texte("villeSignature")} autoComplete="address-level2" />
-              </label>
-            </div>
-            <div className="veldor-rangee">
-              <label className="veldor-champ" style={{ flexBasis: "60%" }} htmlFor={`${id}-signataireNom`}>
-                <span>Nom complet du signataire</span>
-                <input {...texte("signataireNom")} autoComplete="name" />
-              </label>
-              <label className="veldor-champ" style={{ flexBasis: "40%" }} htmlFor={`${id}-signataireFonction`}>
-                <span>Fonction du signataire</span>
-                <input {...texte("signataireFonction")} autoComplete="organization-title" />
-              </label>
-            </div>
+            {rangeesEtape2.map((rangee) => (
+              <div key={rangee[0]?.champ} className="veldor-rangee">
+                {rangee.map(({ champ, libelle, part, autoComplete }) => (
+                  <ChampSaisie key={champ} id={`${id}-${champ}`} libelle={libelle} style={{ flexBasis: part }}>
+                    <input
+                      id={`${id}-${champ}`}
+                      className="veldor-saisie"
+                      autoComplete={autoComplete}
+                      value={saisie[champ]}
+                      onChange={(e) => changer({ [champ]: e.target.value })}
+                    />
+                  </ChampSaisie>
+                ))}
+              </div>
+            ))}
           </div>
         )}
 
@@ -132,15 +120,9 @@ export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitiali
         )}
 
         <div className="veldor-actions">
-          {saisie.etape === 1 ? (
-            <button type="button" className="veldor-action" disabled={enCours} onClick={() => changer({ etape: 2 })}>
-              Configurer ma structure
-            </button>
-          ) : (
-            <button type="button" className="veldor-action" disabled={enCours} onClick={() => changer({ etape: 1 })}>
-              Précédent
-            </button>
-          )}
+          <button type="button" className="veldor-action" disabled={enCours} onClick={() => changer({ etape: saisie.etape === 1 ? 2 : 1 })}>
+            {saisie.etape === 1 ? "Configurer ma structure" : "Précédent"}
+          </button>
           <button type="submit" className="veldor-action veldor-action-primaire" disabled={enCours}>
             Créer le compte et démarrer
           </button>

@@ -3,7 +3,13 @@ import { effacerExemples, genererExemples } from "../../store/exemples";
 import type { EntreesEcranParametres } from "../entreesEcrans";
 import { affichageFormulaireParDefaut, ESPACEMENT_LIBELLE, HAUTEUR_CHAMP } from "../preferences/affichageFormulaire";
 import { CarteParametres } from "./CarteParametres";
+import { ChampSaisie } from "./Champs";
 import { textesAffichage } from "./parametres";
+
+const curseurs = [
+  { cle: "hauteurChampPx", bornes: HAUTEUR_CHAMP, texte: "hauteur" },
+  { cle: "espacementLibellePx", bornes: ESPACEMENT_LIBELLE, texte: "ecart" },
+] as const;
 
 interface ProprietesCarteAffichage {
   entrees: EntreesEcranParametres;
@@ -34,35 +40,24 @@ export function CarteAffichage({ entrees, annoncer }: ProprietesCarteAffichage) 
     <CarteParametres id="param-affichage" titre="Affichage des formulaires, sauvegardes chiffrées et exemples">
       <div className="veldor-affichage">
         <div className="veldor-formulaire">
-          <label className="veldor-champ" htmlFor={`${id}-hauteur`}>
-            <span>{textes.hauteur(affichage.hauteurChampPx)}</span>
-            <input
-              id={`${id}-hauteur`}
-              type="range"
-              min={HAUTEUR_CHAMP.min}
-              max={HAUTEUR_CHAMP.max}
-              value={affichage.hauteurChampPx}
-              onChange={(e) => onAffichageFormulaireChange({ ...affichage, hauteurChampPx: Number(e.target.value) })}
-            />
-          </label>
-          <label className="veldor-champ" htmlFor={`${id}-ecart`}>
-            <span>{textes.ecart(affichage.espacementLibellePx)}</span>
-            <input
-              id={`${id}-ecart`}
-              type="range"
-              min={ESPACEMENT_LIBELLE.min}
-              max={ESPACEMENT_LIBELLE.max}
-              value={affichage.espacementLibellePx}
-              onChange={(e) => onAffichageFormulaireChange({ ...affichage, espacementLibellePx: Number(e.target.value) })}
-            />
-          </label>
+          {curseurs.map(({ cle, bornes, texte }) => (
+            <ChampSaisie key={cle} id={`${id}-${cle}`} libelle={textes[texte](affichage[cle])}>
+              <input
+                id={`${id}-${cle}`}
+                type="range"
+                min={bornes.min}
+                max={bornes.max}
+                value={affichage[cle]}
+                onChange={(e) => onAffichageFormulaireChange({ ...affichage, [cle]: Number(e.target.value) })}
+              />
+            </ChampSaisie>
+          ))}
         </div>
         <div className="veldor-apercu-affichage">
           <p className="veldor-apercu-titre">Aperçu immédiat (mémorisé pour votre compte)</p>
-          <label className="veldor-champ" htmlFor={`${id}-exemple`}>
-            <span>Exemple de libellé</span>
+          <ChampSaisie id={`${id}-exemple`} libelle="Exemple de libellé">
             <input id={`${id}-exemple`} className="veldor-saisie" readOnly value={textes.exemple} />
-          </label>
+          </ChampSaisie>
         </div>
       </div>
       <div className="veldor-actions">

@@ -1,7 +1,7 @@
-import { useId, type FormEvent, type ReactElement } from "react";
-import { libelleChoixPays, paysParCode, tablePays } from "../../catalogue";
+import { useId, type FormEvent } from "react";
 import { structurePourPays, type Structure } from "../structure";
 import { CarteParametres, type Enregistreur } from "./CarteParametres";
+import { ChampSaisie, ChoixPays } from "./Champs";
 
 interface ProprietesCarteIdentite {
   structure: Structure;
@@ -9,23 +9,23 @@ interface ProprietesCarteIdentite {
   enregistrer: Enregistreur;
 }
 
-type ChampTexte = "nomOrganisme" | "villeSignature" | "signataireFonction" | "signataireNom" | "mentionsDroite";
+type ChampTexte = "nomOrganisme" | "villeSignature" | "signataireFonction" | "signataireNom";
+
+const champsTexte: readonly { champ: ChampTexte; libelle: string }[] = [
+  { champ: "villeSignature", libelle: "Ville signature" },
+  { champ: "signataireFonction", libelle: "Fonction" },
+  { champ: "signataireNom", libelle: "Signataire" },
+];
 
 /** Each edit is the shell's record at once; the button stores it. */
 export function CarteIdentite({ structure, onStructureChange, enregistrer }: ProprietesCarteIdentite) {
   const id = useId();
-  const lier = (champ: ChampTexte) => ({
+  const lier = (champ: ChampTexte | "mentionsDroite") => ({
     id: `${id}-${champ}`,
     className: "veldor-saisie",
     value: structure[champ],
     onChange: (e: { target: { value: string } }) => onStructureChange({ ...structure, [champ]: e.target.value }),
   });
-  const champ = (champ: ChampTexte, libelle: string, saisie: ReactElement) => (
-    <label className="veldor-champ" htmlFor={`${id}-${champ}`}>
-      <span>{libelle}</span>
-      {saisie}
-    </label>
-  );
 
   function soumettre(evenement: FormEvent) {
     evenement.preventDefault();
@@ -35,26 +35,20 @@ export function CarteIdentite({ structure, onStructureChange, enregistrer }: Pro
   return (
     <CarteParametres id="param-identite" titre="Identité de votre entreprise et documents A4">
       <form className="veldor-formulaire veldor-grille-champs" onSubmit={soumettre}>
-        {champ("nomOrganisme", "Entreprise *", <input {...lier("nomOrganisme")} autoComplete="organization" />)}
-        <label className="veldor-champ" htmlFor={`${id}-pays`}>
-          <span>Pays & devise</span>
-          <select
-            id={`${id}-pays`}
-            className="veldor-saisie"
-            value={paysParCode(structure.paysCode).code}
-            onChange={(e) => onStructureChange(structurePourPays(structure, e.target.value))}
-          >
-            {tablePays.map((pays) => (
-              <option key={pays.code} value={pays.code}>
-                {libelleChoixPays(pays)}
-              </option>
-            ))}
-          </select>
-        </label>
-        {champ("villeSignature", "Ville signature", <input {...lier("villeSignature")} />)}
-        {champ("signataireFonction", "Fonction", <input {...lier("signataireFonction")} />)}
-        {champ("signataireNom", "Signataire", <input {...lier("signataireNom")} />)}
-        {champ("mentionsDroite", "Mentions en-tête A4", <textarea {...lier("mentionsDroite")} rows={3} />)}
+        <ChampSaisie id={`${id}-nomOrganisme`} libelle="Entreprise *">
+          <input {...lier("nomOrganisme")} autoComplete="organization" />
+        </ChampSaisie>
+        <ChampSaisie id={`${id}-pays`} libelle="Pays & devise">
+          <ChoixPays id={`${id}-pays`} code={structure.paysCode} onChange={(code) => onStructureChange(structurePourPays(structure, code))} />
+        </ChampSaisie>
+        {champsTexte.map(({ champ, libelle }) => (
+          <ChampSaisie key={champ} id={`${id}-${champ}`} libelle={libelle}>
+            <input {...lier(champ)} />
+          </ChampSaisie>
+        ))}
+        <ChampSaisie id={`${id}-mentionsDroite`} libelle="Mentions en-tête A4">
+          <textarea {...lier("mentionsDroite")} rows={3} />
+        </ChampSaisie>
         <div className="veldor-actions veldor-grille-pleine">
           <button type="submit" className="veldor-action veldor-action-primaire">
             Enregistrer l'identité

@@ -113,7 +113,7 @@ export function EcranAide({ modules, onOuvrirModule, onOuvrirFormation }: Entree
             aria-selected={onglet === id}
             aria-controls="veldor-aide-contenu"
             tabIndex={onglet === id ? 0 : -1}
-            className="veldor-onglet"
+            className="veldor-action veldor-onglet"
             onClick={() => setOnglet(id)}
           >
             {module && <Icone nom={module.icone} taille={15} />}

@@ -8,6 +8,7 @@ import {
   validerAssistant,
   type SaisieAssistant,
 } from "./assistant";
+import { structureParDefaut } from "../structure";
 import { installerStockage, installerStockageEnPanne } from "./stockageDeTest";
 
 const CLE = "veldor-assistant-draft-v1";
@@ -83,24 +84,17 @@ describe("validerAssistant", () => {
     const resultat = validerAssistant(
       saisie({ identifiant: "  Proprietaire ", nomOrganisme: "  ", villeSignature: "", signataireFonction: " " }),
     );
+    // The record is whole, with no image and every flag off.
     expect(resultat).toEqual({
       valide: true,
       identifiant: "Proprietaire",
       pin: "123456",
-      structure: {
-        nomOrganisme: "Mon Entreprise",
-        niveaux: [],
-        paysCode: "CG",
-        devise: "FCFA",
-        mentionsDroite: "République du Congo\nDevise : FCFA (XAF)",
-        villeSignature: "Brazzaville",
-        signataireTitre: "",
-        signataireNom: "",
-        signataireFonction: "Le Responsable",
-        afficherLogo: false,
-        apposerSignature: false,
-        apposerCachet: false,
-      },
+      structure: { ...structureParDefaut, niveaux: [] },
+    });
+    expect(resultat.valide && resultat.structure).toMatchObject({
+      nomOrganisme: "Mon Entreprise",
+      villeSignature: "Brazzaville",
+      signataireFonction: "Le Responsable",
     });
   });
 
