@@ -78,7 +78,7 @@ function descriptionFiche(
 }
 
 /** The list columns, extended in landscape with the other short fields, cut to the page. */
-export function colonnesListe(module: DefinitionModule, orientation: Orientation): string[] {
+function colonnesListe(module: DefinitionModule, orientation: Orientation): string[] {
   const colonnes = [...module.colonnes];
   if (orientation === "landscape") {
     for (const champ of module.champs) {

@@ -6,14 +6,14 @@ import { signaturePdf } from "./signaturePdf";
 import { BLEU, tableauPdf } from "./tableauPdf";
 import type { ContenuPdf, DefinitionPdf, DescriptionDocument, NoeudPdf, StructureDocument } from "./types";
 
-export const JAUNE = "#E8A808";
+const JAUNE = "#E8A808";
 const ENCRE = "#111318";
 const GRIS_PIED = "#5A6070";
 /** Share of the colour band drawn in blue; the rest is yellow. */
-export const PART_BLEUE = 0.74;
+const PART_BLEUE = 0.74;
 
 /** Non-empty lines of a multi-line text. */
-export const lignesRemplies = (texte: string | undefined): string[] =>
+const lignesRemplies = (texte: string | undefined): string[] =>
   (texte ?? "").split(/\r?\n/).filter((ligne) => ligne.trim() !== "");
 
 export const titreEnCapitales = (titre: string): string => titre.toLocaleUpperCase("fr-FR");
@@ -75,7 +75,7 @@ function doubleFilet(largeur: number): NoeudPdf {
 }
 
 /** "A4 Portrait · Page 2 sur 3". */
-export function textePiedDePage(description: Pick<DescriptionDocument, "orientation">, page: number, pages: number) {
+function textePiedDePage(description: Pick<DescriptionDocument, "orientation">, page: number, pages: number) {
   return `${libelleFormatDocument(description.orientation)} · Page ${page} sur ${pages}`;
 }
 

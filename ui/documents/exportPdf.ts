@@ -11,7 +11,7 @@ export async function genererPdfBase64(description: DescriptionDocument): Promis
   return { ok: true, base64: await pdfEnBase64(definition), definition };
 }
 
-export const avecExtensionPdf = (nomFichier: string): string =>
+const avecExtensionPdf = (nomFichier: string): string =>
   /\.pdf$/i.test(nomFichier) ? nomFichier : `${nomFichier}.pdf`;
 
 /** Saving never raises (its failure is the message); the PDF writer's errors do. */

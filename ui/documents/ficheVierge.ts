@@ -32,7 +32,7 @@ export function descriptionFicheVierge(
   };
 }
 
-export const nomFichierFicheVierge = (module: DefinitionModule, orientation: Orientation): string =>
+const nomFichierFicheVierge = (module: DefinitionModule, orientation: Orientation): string =>
   `fiche-vierge-${module.id}-${orientation}.pdf`;
 
 /** Without an orientation, the one remembered for blank sheets. */

@@ -1,6 +1,6 @@
 export type * from "./types";
-export { construireDocument, colonnesListe } from "./construireDocument";
-export { definitionPdf, lignesMeta, logoAffiche, textePiedDePage, titreEnCapitales } from "./definitionPdf";
+export { construireDocument } from "./construireDocument";
+export { definitionPdf, lignesMeta, logoAffiche, titreEnCapitales } from "./definitionPdf";
 export { gabaritPage, libelleFormatDocument, libelleOrientation, orientationValide } from "./gabarit";
 export { exporterPdf, genererPdfBase64 } from "./exportPdf";
 export { pdfEnBase64 } from "./moteurPdf";

@@ -26,7 +26,7 @@ async function charger(): Promise<PdfMake> {
 }
 
 /** The writer, loading it once; a failed load is tried again next time. */
-export function chargerPdfMake(): Promise<PdfMake> {
+function chargerPdfMake(): Promise<PdfMake> {
   if (!chargement) {
     chargement = charger();
     chargement.catch(() => {

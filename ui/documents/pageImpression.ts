@@ -7,7 +7,7 @@ import { estImageIntegree } from "./imagesDocument";
 import { fonctionSignataire, imagesApposees, lieuEtDate, nomSignataire } from "./signaturePdf";
 import type { AlignementResolu, DescriptionDocument, Orientation } from "./types";
 
-export function echapperHtml(texte: string): string {
+function echapperHtml(texte: string): string {
   return texte.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
 }
 

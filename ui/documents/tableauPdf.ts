@@ -22,19 +22,19 @@ const TRAIT_FORT = 0.9;
 const TRAIT_FIN = 0.65;
 
 /** Cell text size: smaller once the row gets crowded. */
-export function taillePoliceCellule(orientation: Orientation, colonnes: number): number {
+function taillePoliceCellule(orientation: Orientation, colonnes: number): number {
   if (orientation === "landscape") return colonnes >= 8 ? 8 : 8.5;
   return colonnes >= 6 ? 8.2 : 9;
 }
 
 /** Left/right and top/bottom cell padding of a density, in points. */
-export function paddingCellule(densite: Densite, orientation: Orientation): { horizontal: number; vertical: number } {
+function paddingCellule(densite: Densite, orientation: Orientation): { horizontal: number; vertical: number } {
   const { horizontal, vertical } = PADDING_PDF[densite];
   return { horizontal: orientation === "landscape" ? horizontal : Math.max(3.5, horizontal - 0.5), vertical };
 }
 
 /** Extra margins that push a cell's text to the top or the bottom of its row. */
-export function margeVerticale(alignement: Pick<AlignementResolu, "v" | "pad"> | undefined): MargesPdf | undefined {
+function margeVerticale(alignement: Pick<AlignementResolu, "v" | "pad"> | undefined): MargesPdf | undefined {
   if (!alignement) return undefined;
   const unite = alignement.pad === "confort" ? 4 : alignement.pad === "compact" ? 1.5 : 2.5;
   if (alignement.v === "top") return [0, 0, 0, 2 * unite];
