@@ -73,6 +73,9 @@ describe("cadre aux trois largeurs", () => {
     await capturer(page, "cadre-accueil-375");
     await page.setViewportSize(LARGE);
     await expect.poll(() => titre.evaluate((element) => element.style.fontSize)).toBe("");
+    // Back to a phone: fitted again in the phone layout.
+    await page.setViewportSize(TELEPHONE);
+    await expect.poll(mesure).toEqual(auTelephone);
     await fermer(session);
   });
 });

@@ -32,7 +32,13 @@ export function usePreferencesAffichage(compte: CompteOptionnel): PreferencesAff
   }
 
   useEffect(() => {
-    const evaluer = () => setTelephone(estAffichageTelephone());
+    // The class goes on before React renders again, so what measures the
+    // layout in the next commit (title fitting) sees the new layout.
+    const evaluer = () => {
+      const estTelephone = estAffichageTelephone();
+      document.documentElement.classList.toggle("veldor-apk-phone", estTelephone);
+      setTelephone(estTelephone);
+    };
     window.addEventListener("resize", evaluer);
     window.addEventListener("orientationchange", evaluer);
     return () => {
