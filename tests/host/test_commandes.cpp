@@ -2,21 +2,17 @@
 // refuses malformed calls before any of them runs.
 #include "host/commandes/commandes.hpp"
 
+#include "outils_essai.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using veldor::pont::ErreurCommande;
+using essai::erreur_de;
 using veldor::pont::json;
 using veldor::pont::RepartiteurCommandes;
-using veldor::pont::ResultatCommande;
 
 namespace {
-
-std::string erreur_de(const ResultatCommande& resultat) {
-  const auto* erreur = std::get_if<ErreurCommande>(&resultat);
-  return erreur ? erreur->message : std::string("(pas d'erreur)");
-}
 
 struct Commandes : ::testing::Test {
   void SetUp() override { veldor::commandes::enregistrer_commandes(repartiteur, runtime); }

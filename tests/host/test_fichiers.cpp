@@ -6,6 +6,8 @@
 #include "host/plateforme/dossiers.hpp"
 #include "host/pont/nettoyer_nom.hpp"
 
+#include "outils_essai.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -22,24 +24,11 @@
 
 namespace fs = std::filesystem;
 using veldor::commandes::decoder_base64;
-using veldor::pont::ErreurCommande;
+using essai::erreur_de;
 using veldor::pont::json;
 using veldor::pont::nettoyer_nom;
-using veldor::pont::ResultatCommande;
 
 namespace {
-
-std::string lire(const fs::path& chemin) {
-  std::ifstream flux(chemin, std::ios::binary);
-  std::ostringstream contenu;
-  contenu << flux.rdbuf();
-  return contenu.str();
-}
-
-std::string erreur_de(const ResultatCommande& resultat) {
-  const auto* erreur = std::get_if<ErreurCommande>(&resultat);
-  return erreur ? erreur->message : std::string("(pas d'erreur)");
-}
 
 // Sets or removes environment variables for one test, then puts them back.
 class Environnement {
@@ -98,11 +87,11 @@ struct MaisonTemporaire : ::testing::Test {
   // Waits (without any timing assertion) until the stand-in has written `lignes` lines.
   std::string attendre_appels(const fs::path& journal, std::size_t lignes) {
     for (int essai = 0; essai < 500; ++essai) {
-      const std::string contenu = lire(journal);
+      const std::string contenu = essai::lire_fichier(journal);
       if (static_cast<std::size_t>(std::count(contenu.begin(), contenu.end(), '\n')) >= lignes) return contenu;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return lire(journal);
+    return essai::lire_fichier(journal);
   }
 
   fs::path racine;
@@ -193,11 +182,11 @@ TEST_F(MaisonTemporaire, EnregistrerRemplaceLeFichierDuMemeNom) {
   ASSERT_TRUE(std::holds_alternative<json>(premier)) << erreur_de(premier);
   const fs::path attendu = documents() / "VELDOR Orvanel Pro" / "Liste _l_ves.pdf";
   EXPECT_EQ(std::get<json>(premier), attendu.string());
-  EXPECT_EQ(lire(attendu), "%PDF-1.4\n%\xC3\xA4\xC3\xBC");
+  EXPECT_EQ(essai::lire_fichier(attendu), "%PDF-1.4\n%\xC3\xA4\xC3\xBC");
 
   const auto second = veldor::commandes::enregistrer_fichier_local("VELDOR Orvanel Pro", "Liste élèves.pdf", "QUJD", false);
   EXPECT_EQ(std::get<json>(second), attendu.string());
-  EXPECT_EQ(lire(attendu), "ABC");
+  EXPECT_EQ(essai::lire_fichier(attendu), "ABC");
   EXPECT_EQ(std::distance(fs::directory_iterator(attendu.parent_path()), fs::directory_iterator()), 1);
 
   const auto defauts = veldor::commandes::enregistrer_fichier_local("..", "../../x", "", false);
@@ -253,5 +242,5 @@ TEST_F(MaisonTemporaire, OuvrirApresEnregistrementEtOuvreurAbsent) {
   // The file is saved all the same when it cannot be opened.
   EXPECT_TRUE(std::holds_alternative<json>(
       veldor::commandes::enregistrer_fichier_local("VELDOR Orvanel Pro", "b.pdf", "QUJD", true)));
-  EXPECT_EQ(lire(documents() / "VELDOR Orvanel Pro" / "b.pdf"), "ABC");
+  EXPECT_EQ(essai::lire_fichier(documents() / "VELDOR Orvanel Pro" / "b.pdf"), "ABC");
 }

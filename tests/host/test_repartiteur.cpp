@@ -1,5 +1,6 @@
 #include "host/pont/pool_taches.hpp"
 #include "host/pont/repartiteur.hpp"
+#include "outils_essai.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,14 @@
 #include <set>
 #include <thread>
 
+using essai::erreur_de;
 using veldor::pont::DefinitionCommande;
-using veldor::pont::ErreurCommande;
 using veldor::pont::json;
 using veldor::pont::RepartiteurCommandes;
 using veldor::pont::ResultatCommande;
 using veldor::pont::TypeArgument;
 
 namespace {
-
-std::string erreur_de(const ResultatCommande& resultat) {
-  const auto* erreur = std::get_if<ErreurCommande>(&resultat);
-  return erreur ? erreur->message : std::string("(pas d'erreur)");
-}
 
 struct RepartiteurEssai : ::testing::Test {
   void SetUp() override {

@@ -1,12 +1,11 @@
 #include "host/ressources/table_ressources.hpp"
+#include "outils_essai.hpp"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,13 +14,6 @@ using veldor::ressources::EntreeRessource;
 using veldor::ressources::TableRessources;
 
 namespace {
-
-std::string lire(const fs::path& chemin) {
-  std::ifstream flux(chemin, std::ios::binary);
-  std::ostringstream tampon;
-  tampon << flux.rdbuf();
-  return tampon.str();
-}
 
 // A small table built in the test, to check the lookup order on chosen paths.
 class PetiteTable {
@@ -62,7 +54,7 @@ TEST(TableRessources, ChaqueFichierDeDistEstRestitueOctetPourOctet) {
     attendus.insert(chemin);
     const auto ressource = table.lire(chemin);
     ASSERT_TRUE(ressource.has_value()) << chemin;
-    EXPECT_EQ(ressource->octets, lire(entree.path())) << chemin;
+    EXPECT_EQ(ressource->octets, essai::lire_fichier(entree.path())) << chemin;
   }
   std::set<std::string> presents;
   for (const auto& entree : table.entrees()) presents.insert(std::string(entree.chemin));
