@@ -1,8 +1,7 @@
 // Root of the interface: the loading text until start-up ends, then the shell.
-import { useEffect, useState, type ComponentType } from "react";
+import { useEffect, useState } from "react";
 import { Coquille } from "./Coquille";
 import { demarrer, type EtatDemarrage } from "./demarrage/demarrage";
-import type { EntreesEcranModule } from "./entreesEcrans";
 import { NOM_APPLICATION } from "./identite";
 
 export function Chargement({ erreur = "" }: { erreur?: string }) {
@@ -18,7 +17,7 @@ export function Chargement({ erreur = "" }: { erreur?: string }) {
   );
 }
 
-export function Application({ ecranModule }: { ecranModule?: ComponentType<EntreesEcranModule> }) {
+export function Application() {
   const [etat, setEtat] = useState<EtatDemarrage | null>(null);
   const [erreur, setErreur] = useState("");
 
@@ -39,5 +38,5 @@ export function Application({ ecranModule }: { ecranModule?: ComponentType<Entre
   }, []);
 
   if (!etat) return <Chargement erreur={erreur} />;
-  return <Coquille initial={etat} ecranModule={ecranModule} />;
+  return <Coquille initial={etat} />;
 }

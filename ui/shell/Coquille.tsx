@@ -1,6 +1,6 @@
 // The shell after start-up: holds the shared state, chooses the face and
 // hosts the screens.
-import { useCallback, useEffect, useReducer, useRef, useState, type ComponentType } from "react";
+import { useCallback, useEffect, useReducer, useRef, useState } from "react";
 import { creerCompteProprietaire, type Compte } from "../access/comptes";
 import { droitsDuRole } from "../access/roles";
 import { ecrireSessionUid, effacerSessionUid } from "../access/verrouillage";
@@ -16,7 +16,7 @@ import { choisirFace } from "./demarrage/face";
 import { FaceConnexionInvite } from "./demarrage/FaceConnexionInvite";
 import { AssistantInitialisation } from "./ecrans/AssistantInitialisation";
 import { EcranCourant } from "./EcranCourant";
-import type { EntreesEcranModule, ResultatShell } from "./entreesEcrans";
+import type { ResultatShell } from "./entreesEcrans";
 import { DialogueModifications } from "./navigation/DialogueModifications";
 import { casRetour, etatNavigationInitial, naviguer as transition, type ContexteAcces } from "./navigation/etatNavigation";
 import type { IdEcran } from "./navigation/registreEcrans";
@@ -31,13 +31,11 @@ export const MESSAGE_STRUCTURE = "Identité et préférences documentaires enreg
 
 export interface ProprietesCoquille {
   initial: EtatDemarrage;
-  /** The module screen; without it the frame shows the module's title only. */
-  ecranModule?: ComponentType<EntreesEcranModule>;
 }
 
 const premierModule: IdModule = catalogueModules[0]?.id ?? "module1";
 
-export function Coquille({ initial, ecranModule }: ProprietesCoquille) {
+export function Coquille({ initial }: ProprietesCoquille) {
   const invite = initial.detection.estSecondaire;
   const [comptes, setComptes] = useState(initial.comptes);
   const [compte, setCompte] = useState<Compte | null>(initial.compteCourant);
@@ -200,7 +198,6 @@ export function Coquille({ initial, ecranModule }: ProprietesCoquille) {
     <ContexteShellReact.Provider value={contexte}>
       <CadrePrincipal>
         <EcranCourant
-          ecranModule={ecranModule}
           entreesJournal={entreesJournal}
           onStructureChange={setStructure}
           affichage={preferences.affichage}

@@ -1,21 +1,19 @@
 // The screen of the main shell that the navigation points at.
-import type { ComponentType } from "react";
 import { catalogueModules, type IdModule } from "../catalogue";
 import type { EntreeJournal } from "../store/journal";
+import { EcranModule } from "../workspace/EcranModule";
 import { EcranAccueil } from "./accueil/EcranAccueil";
 import { useShell } from "./ContexteShell";
 import { EcranAide } from "./ecrans/EcranAide";
 import { EcranAPropos } from "./ecrans/EcranAPropos";
 import { EcranJournal } from "./ecrans/EcranJournal";
 import { EcranParametres } from "./ecrans/EcranParametres";
-import type { EntreesEcranModule } from "./entreesEcrans";
 import { ecranPermis } from "./navigation/etatNavigation";
 import { registreEcrans } from "./navigation/registreEcrans";
 import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
 import type { Structure } from "./structure";
 
 export interface ProprietesEcranCourant {
-  ecranModule?: ComponentType<EntreesEcranModule>;
   entreesJournal: EntreeJournal[];
   onStructureChange: (structure: Structure) => void;
   affichage: AffichageFormulaire;
@@ -23,7 +21,7 @@ export interface ProprietesEcranCourant {
   entrainer: (moduleId: IdModule) => void;
 }
 
-/** Screens that later versions bring: their title and a short notice. */
+/** Screens that later versions bring (team, training): their title and a short notice. */
 function EcranBientot({ titre }: { titre: string }) {
   return (
     <section className="veldor-ecran veldor-bientot" aria-labelledby="veldor-bientot-titre">
@@ -46,11 +44,8 @@ export function EcranCourant(proprietes: ProprietesEcranCourant) {
     case "module": {
       const config = catalogueModules.find((module) => module.id === navigation.moduleId) ?? catalogueModules[0];
       if (!config) return null;
-      const EcranModule = proprietes.ecranModule;
-      if (!EcranModule) return <EcranBientot titre={config.nom} />;
       return (
         <EcranModule
-          key={config.id}
           config={config}
           utilisateur={compte.identifiant}
           role={compte.role}
