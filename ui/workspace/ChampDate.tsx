@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
 import {
   controlerDateEnCours,
   dateDuJourFr,
@@ -48,6 +48,7 @@ export function ChampDate(props: ProprietesChampDate) {
   const refSaisie = useRef<HTMLInputElement>(null);
   const refSysteme = useRef<HTMLInputElement>(null);
   const dernierTap = useRef(0);
+  const positionPremierClic = useRef(0);
   const ouvert = moisAffiche !== null;
   const fermer = () => setMoisAffiche(null);
 
@@ -93,19 +94,29 @@ export function ChampDate(props: ProprietesChampDate) {
     setErreur(resultat.valide ? null : resultat.erreur);
   };
 
-  const selectionnerSegment = () => {
+  const selectionnerSegment = (position: number) => {
     const saisie = refSaisie.current;
     if (!saisie) return;
-    const { debut, fin } = segmentDate(saisie.selectionStart ?? 0);
+    const { debut, fin } = segmentDate(position);
     saisie.setSelectionRange(debut, Math.min(fin, saisie.value.length));
   };
 
-  // A phone has no double click: two taps close together do the same.
-  const tap = (evenement: PointerEvent<HTMLInputElement>) => {
-    if (evenement.pointerType === "mouse") return;
-    const maintenant = evenement.timeStamp;
-    if (maintenant - dernierTap.current < DELAI_DOUBLE_TAP_MS) requestAnimationFrame(selectionnerSegment);
-    dernierTap.current = maintenant;
+  // The caret of the first click or tap: by the second one the browser may already have selected a whole word.
+  const cliquer = (evenement: MouseEvent<HTMLInputElement>) => {
+    const position = evenement.currentTarget.selectionStart ?? 0;
+    const pointeur = (evenement.nativeEvent as PointerEvent).pointerType;
+    if (!pointeur || pointeur === "mouse") {
+      if (evenement.detail <= 1) positionPremierClic.current = position;
+      return;
+    }
+    // A phone has no double click: two taps close together do the same.
+    if (evenement.timeStamp - dernierTap.current < DELAI_DOUBLE_TAP_MS) {
+      selectionnerSegment(positionPremierClic.current);
+      dernierTap.current = 0;
+      return;
+    }
+    positionPremierClic.current = position;
+    dernierTap.current = evenement.timeStamp;
   };
 
   const basculerCalendrier = () => {
@@ -166,8 +177,8 @@ export function ChampDate(props: ProprietesChampDate) {
           aria-describedby={erreurAffichee ? idErreur : undefined}
           onChange={(e) => saisir(e.target.value)}
           onBlur={quitterSaisie}
-          onDoubleClick={selectionnerSegment}
-          onPointerUp={tap}
+          onClick={cliquer}
+          onDoubleClick={() => selectionnerSegment(positionPremierClic.current)}
         />
         <button
           type="button"

@@ -27,6 +27,7 @@ import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue,
 import { basculerTri, trierFiches, type EtatTri } from "./tri";
 import { useFormulaireFiche } from "./useFormulaireFiche";
 import { useStable } from "./useStable";
+import { useRenduProgressif } from "./useRenduProgressif";
 import { useTelephone } from "./useTelephone";
 import { VueListe } from "./VueListe";
 import { partagerFicheWhatsApp } from "./whatsapp";
@@ -98,6 +99,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     () => trierFiches(filtrerFiches(listes.fiches, config, rechercheDifferee, filtreStatut), config, tri),
     [listes.fiches, config, rechercheDifferee, filtreStatut, tri],
   );
+
+  const nombreRendu = useRenduProgressif(affichees.length, `${rechercheDifferee}|${filtreStatut}|${tri.colonne}|${tri.sens}`);
 
   const memoriserVue = () =>
     memoriserEtatVue(config.id, { recherche, filtreStatut, triColonne: tri.colonne, triSens: tri.sens, scrollY: scrollY.current });
@@ -280,6 +283,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         <VueListe
           config={config}
           affichees={affichees}
+          nombreRendu={nombreRendu}
           moduleVide={listes.fiches.length === 0}
           chargement={chargement}
           devise={devise}

@@ -17,6 +17,8 @@ const NOMBRE_COLONNES_LARGES = 6;
 export interface ProprietesTableauLarge {
   config: DefinitionModule;
   fiches: readonly Fiche[];
+  /** Rows drawn so far; totals and "select all" always count every record. */
+  nombreRendu: number;
   devise: string;
   selection: ReadonlySet<string>;
   tri: EtatTri;
@@ -140,7 +142,8 @@ export function TableauLarge(props: ProprietesTableauLarge) {
                 key={cle}
                 scope="col"
                 className={[index === 0 ? "veldor-col-premiere" : "", estCible(cible, LIGNE_ENTETE, cle) ? "veldor-cellule-cible" : ""].join(" ").trim() || undefined}
-                style={styleCellule(alignementCellule(preferences, LIGNE_ENTETE, cle, champ?.type ?? "texte"), numerique)}
+                // Headers may wrap: a long label must not widen a column of short figures.
+                style={{ ...styleCellule(alignementCellule(preferences, LIGNE_ENTETE, cle, champ?.type ?? "texte"), numerique), whiteSpace: "normal" }}
                 title={modeAlignement ? "Cliquer pour aligner cette colonne" : "Cliquer pour trier (double-clic pour aligner)"}
                 aria-sort={tri.colonne === cle ? (tri.sens === "asc" ? "ascending" : "descending") : undefined}
                 onClick={(e) => cliquerEntete(e, cle)}
@@ -156,7 +159,7 @@ export function TableauLarge(props: ProprietesTableauLarge) {
           </tr>
         </thead>
         <tbody>
-          {fiches.map((fiche) => (
+          {fiches.slice(0, props.nombreRendu).map((fiche) => (
             <LigneLarge
               key={fiche.id}
               fiche={fiche}

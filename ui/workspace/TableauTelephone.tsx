@@ -9,6 +9,8 @@ const NOMBRE_COLONNES_TELEPHONE = 3;
 interface ProprietesTableauTelephone {
   config: DefinitionModule;
   fiches: readonly Fiche[];
+  /** Rows drawn so far; totals and "select all" always count every record. */
+  nombreRendu: number;
   devise: string;
   selection: ReadonlySet<string>;
   tri: EtatTri;
@@ -61,7 +63,7 @@ export function TableauTelephone(props: ProprietesTableauTelephone) {
           </tr>
         </thead>
         <tbody>
-          {fiches.map((fiche) => (
+          {fiches.slice(0, props.nombreRendu).map((fiche) => (
             <tr key={fiche.id} className={selection.has(fiche.id) ? "veldor-ligne-cochee" : undefined}>
               <td className="veldor-col-selection">
                 <input

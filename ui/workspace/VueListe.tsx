@@ -10,6 +10,8 @@ export interface ProprietesVueListe {
   config: DefinitionModule;
   /** Records shown, after search, filter and sort. */
   affichees: readonly Fiche[];
+  /** How many of them the table draws so far. */
+  nombreRendu: number;
   /** The module holds no record at all (not merely none shown). */
   moduleVide: boolean;
   chargement: boolean;
@@ -136,6 +138,7 @@ export function VueListe(props: ProprietesVueListe) {
           <TableauTelephone
             config={config}
             fiches={affichees}
+            nombreRendu={props.nombreRendu}
             devise={props.devise}
             selection={selection}
             tri={props.tri}
@@ -149,6 +152,7 @@ export function VueListe(props: ProprietesVueListe) {
           <TableauLarge
             config={config}
             fiches={affichees}
+            nombreRendu={props.nombreRendu}
             devise={props.devise}
             selection={selection}
             tri={props.tri}

@@ -1,0 +1,202 @@
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { ajouterComptes, bancCoquille, deverrouiller, fermer, installerProprietaire, verrouillerSession } from "./coquille/banc";
+import {
+  ajouterFiches,
+  capturerTroisLargeurs,
+  compteur,
+  LARGE,
+  lireJournal,
+  messageModule,
+  ouvrirModule,
+  ouvrirModuleTelephone,
+  premiereColonne,
+  TELEPHONE,
+} from "./ecranModuleOutils";
+
+const banc = bancCoquille();
+
+const VOEUX = "Vœux d'universités et admissions";
+const tableau = (page: Page) => page.locator(".veldor-tableau");
+const dialogue = (page: Page) => page.getByRole("dialog");
+
+/** Owner's installation with a few vœux of different years, amounts and statuses. */
+async function installerAvecVoeux(page: Page): Promise<void> {
+  await installerProprietaire(page);
+  await ajouterFiches(page, "voeux_universites", [
+    { code_voeu: "V-A", etablissement_ville: "Université Étudiante de Lyon", date_limite: "15/12/2026", montant_attendu: 9000, montant_verse: 0, reste_a_payer: 9000, statut: "Accepté" },
+    { code_voeu: "V-B", etablissement_ville: "Université de Bordeaux", date_limite: "01/01/2027", montant_attendu: 185000, montant_verse: 5000, reste_a_payer: 180000, statut: "Refusé" },
+    { code_voeu: "V-C", etablissement_ville: "Université de Lille", date_limite: "20/11/2025", montant_attendu: 25000, montant_verse: 25000, reste_a_payer: 0, statut: "Accepté" },
+  ]);
+  await ouvrirModule(page, VOEUX);
+}
+
+describe("liste d'un module", () => {
+  it("cherche sans tenir compte des accents, filtre, trie dates et montants, et supprime plusieurs fiches", async () => {
+    const session = await banc.ouvrir({ taille: LARGE });
+    const { page } = session;
+    await installerAvecVoeux(page);
+
+    expect(await compteur(page)).toBe("3 éléments");
+    // The module's default sort: deadline, oldest first, across years.
+    expect(await tableau(page).locator("th").nth(5).innerText()).toBe("Date limite dépôt [A-Z]");
+    expect(await premiereColonne(page)).toEqual(["V-C", "V-A", "V-B"]);
+    await tableau(page).getByRole("columnheader", { name: /^Date limite dépôt/ }).click();
+    expect(await premiereColonne(page)).toEqual(["V-B", "V-A", "V-C"]);
+    await tableau(page).getByRole("columnheader", { name: /^Frais scolarité/ }).click();
+    expect(await tableau(page).locator("th").nth(6).innerText()).toBe("Frais scolarité / CVEC [A-Z]");
+    expect(await premiereColonne(page)).toEqual(["V-A", "V-C", "V-B"]);
+
+    const recherche = page.getByRole("searchbox", { name: `Rechercher dans ${VOEUX}` });
+    await recherche.fill("etudiante");
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-A"]);
+    expect(await compteur(page)).toBe("1 élément");
+    expect(await page.locator(".veldor-mod-indicateur").allInnerTexts()).toEqual([
+      "Total encaissé\n0 FCFA",
+      "Reste à recouvrer\n9 000 FCFA",
+      "Vœux (Soumis EEF)\n0",
+      "Total vœux\n1",
+    ]);
+    await recherche.fill("introuvable");
+    await page.getByText("Aucun résultat ne correspond à votre recherche ou à vos filtres.").waitFor();
+    await page.getByRole("button", { name: "Effacer les filtres" }).click();
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-A", "V-C", "V-B"]);
+    expect(await tableau(page).locator("th").nth(6).innerText()).toBe("Frais scolarité / CVEC [A-Z]");
+
+    await page.getByRole("combobox", { name: "Filtrer par statut" }).selectOption("Accepté");
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-A", "V-C"]);
+    await page.getByRole("combobox", { name: "Filtrer par statut" }).selectOption("TOUS");
+
+    // The view survives a trip through another module for the rest of the session.
+    await recherche.fill("BORDEAUX");
+    await ouvrirModule(page, "Pièces justificatives et diplômes");
+    await ouvrirModule(page, VOEUX);
+    expect(await page.getByRole("searchbox", { name: `Rechercher dans ${VOEUX}` }).inputValue()).toBe("BORDEAUX");
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-B"]);
+    await page.getByRole("searchbox", { name: `Rechercher dans ${VOEUX}` }).fill("");
+
+    await page.getByRole("checkbox", { name: "Sélectionner V-A" }).check();
+    await page.getByRole("checkbox", { name: "Sélectionner V-B" }).check();
+    await page.getByRole("button", { name: "Supprimer (2)" }).click();
+    expect(await dialogue(page).innerText()).toContain(
+      "Voulez-vous supprimer définitivement 2 élément(s) sélectionné(s) ? Cette opération est enregistrée dans le journal d'audit SHA-256.",
+    );
+    await dialogue(page).getByRole("button", { name: "Confirmer la suppression" }).click();
+    await expect.poll(() => messageModule(page)).toBe("2 élément(s) supprimé(s) définitivement.");
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-C"]);
+    expect(await page.getByRole("button", { name: /^Supprimer \(/ }).count()).toBe(0);
+    expect((await lireJournal(page)).at(-1)).toEqual({ action: "SUPPRESSION_GROUPEE", cible: "voeux_universites", details: "nb=2" });
+    await fermer(session);
+  });
+
+  it("compte les exemples seuls, puis les laisse de côté dès qu'une vraie fiche est affichée", async () => {
+    const session = await banc.ouvrir({ taille: LARGE });
+    const { page } = session;
+    await installerProprietaire(page);
+    await ouvrirModule(page, VOEUX);
+    expect(await compteur(page)).toBe("0 élément");
+    await page.getByText(`Aucun élément enregistré dans ${VOEUX}.`).waitFor();
+    expect(await page.getByRole("button", { name: "Créer le premier élément" }).isVisible()).toBe(true);
+
+    await page.getByRole("button", { name: "Accueil", exact: true }).click();
+    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
+    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).waitFor({ state: "detached" });
+    await ouvrirModule(page, VOEUX);
+    expect(await compteur(page)).toBe("3 éléments (exemples)");
+    expect(await tableau(page).locator(".veldor-badge-exemple").allInnerTexts()).toEqual(["EXEMPLE", "EXEMPLE", "EXEMPLE"]);
+    expect(await page.locator(".veldor-mod-indicateur-valeur").allInnerTexts()).toEqual(["0 FCFA", "525 000 FCFA", "1", "3"]);
+    await capturerTroisLargeurs(page, "module-exemples");
+
+    await ajouterFiches(page, "voeux_universites", [{ code_voeu: "V-REEL", montant_attendu: 1000, montant_verse: 400, reste_a_payer: 600, statut: "Accepté" }]);
+    await ouvrirModule(page, "Pièces justificatives et diplômes");
+    await ouvrirModule(page, VOEUX);
+    expect(await compteur(page)).toBe("4 éléments");
+    expect(await page.locator(".veldor-mod-indicateur-valeur").allInnerTexts()).toEqual(["400 FCFA", "600 FCFA", "0", "1"]);
+    await fermer(session);
+  });
+
+  it("au téléphone : trois colonnes, ligne de totaux, feuille d'actions, menu Outils et retour arrière", async () => {
+    const session = await banc.ouvrir({ taille: TELEPHONE });
+    const { page } = session;
+    await installerProprietaire(page);
+    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
+    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).waitFor({ state: "detached" });
+    await ouvrirModuleTelephone(page, "Vœux", VOEUX);
+
+    expect((await tableau(page).locator("thead th").allInnerTexts()).slice(1, 4)).toEqual(["Code vœu", "Université", "Frais"]);
+    expect(await tableau(page).locator("tfoot").innerText()).toMatch(/Total \(3\)\s+525 000 FCFA/);
+
+    await page.getByRole("button", { name: "Outils ▾" }).click();
+    expect(await page.getByRole("menu").getByRole("button").allInnerTexts()).toEqual(["Importer CSV", "CSV", "Alignement"]);
+    // The shell's back action closes the menu before anything else.
+    await page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
+    expect(await page.getByRole("button", { name: "Outils ▾" }).isVisible()).toBe(true);
+
+    await page.getByRole("button", { name: "Actions pour VOEU-ORV-002" }).click();
+    const feuille = page.getByRole("dialog", { name: "VOEU-ORV-002" });
+    expect(await feuille.getByRole("button").allInnerTexts()).toEqual([
+      "Retour",
+      "Fermer",
+      "Ouvrir la fiche détaillée",
+      "Modifier l'enregistrement",
+      "Supprimer",
+    ]);
+    await feuille.getByRole("button", { name: "Ouvrir la fiche détaillée" }).click();
+    await page.getByRole("heading", { name: "Fiche Vœu universitaire — VOEU-ORV-002" }).waitFor();
+    expect(await page.locator(".veldor-module-contexte").innerText()).toMatch(/Retour\s+Fiche · Vœu universitaire\s+Fermer/);
+    await capturerTroisLargeurs(page, "module-fiche");
+    await page.setViewportSize(TELEPHONE);
+    await page.locator(".veldor-module-contexte").getByRole("button", { name: "Fermer" }).click();
+    await page.getByRole("button", { name: "Actions pour VOEU-ORV-003" }).waitFor();
+
+    await page.getByRole("button", { name: "Actions pour VOEU-ORV-003" }).click();
+    await page.getByRole("dialog", { name: "VOEU-ORV-003" }).getByRole("button", { name: "Supprimer" }).click();
+    expect(await dialogue(page).innerText()).toContain("Voulez-vous supprimer définitivement VOEU-ORV-003 ?");
+    await dialogue(page).getByRole("button", { name: "Confirmer la suppression" }).click();
+    await expect.poll(() => messageModule(page)).toBe("1 élément(s) supprimé(s) définitivement.");
+    expect(await tableau(page).locator("tfoot").innerText()).toMatch(/Total \(2\)\s+350 000 FCFA/);
+
+    // A tap on a row opens its record; the back action returns to the list.
+    await tableau(page).getByText("VOEU-ORV-001").click();
+    await page.getByRole("heading", { name: "Fiche Vœu universitaire — VOEU-ORV-001" }).waitFor();
+    await page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
+    await page.getByRole("button", { name: "Actions pour VOEU-ORV-001" }).waitFor();
+    expect(await compteur(page)).toBe("2 éléments (exemples)");
+    await capturerTroisLargeurs(page, "module-liste");
+    await fermer(session);
+  });
+
+  it("un lecteur voit la liste sans aucune action d'écriture", async () => {
+    const session = await banc.ouvrir({ taille: LARGE });
+    const { page } = session;
+    await installerProprietaire(page);
+    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
+    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).waitFor({ state: "detached" });
+    await ajouterComptes(page, [{ identifiant: "lecteur1", pin: "135790", role: "lecteur", nom_complet: "Léa Lecture" }]);
+    await page.reload();
+    await page.getByRole("heading", { name: /^Tableau de bord — / }).waitFor();
+    await verrouillerSession(page);
+    await deverrouiller(page, "lecteur1", "135790");
+    await ouvrirModule(page, VOEUX);
+
+    expect(await compteur(page)).toBe("3 éléments (exemples) · Lecture seule");
+    for (const nom of [`Ajouter Vœu universitaire`, "Importer CSV", "Modifier"]) {
+      expect(await page.getByRole("button", { name: nom }).count()).toBe(0);
+    }
+    await page.getByRole("checkbox", { name: "Sélectionner VOEU-ORV-001" }).check();
+    expect(await page.getByRole("button", { name: /^Supprimer/ }).count()).toBe(0);
+    await page.getByRole("button", { name: "Ouvrir" }).first().click();
+    await page.getByRole("heading", { name: /^Fiche Vœu universitaire — / }).waitFor();
+    expect(await page.locator(".veldor-fiche-actions").getByRole("button").allInnerTexts()).toEqual(["WhatsApp"]);
+    await page.getByRole("button", { name: "Retour à la liste" }).click();
+
+    await page.setViewportSize(TELEPHONE);
+    await page.getByRole("button", { name: "Actions pour VOEU-ORV-001" }).click();
+    expect(await page.getByRole("dialog", { name: "VOEU-ORV-001" }).getByRole("button").allInnerTexts()).toEqual([
+      "Retour",
+      "Fermer",
+      "Ouvrir la fiche détaillée",
+    ]);
+    await fermer(session);
+  });
+});
