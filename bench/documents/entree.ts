@@ -17,7 +17,7 @@ async function chronometrer(action: () => Promise<unknown>): Promise<number> {
   const module = catalogueModules[0]!;
   const modeles = fichesExemples(module, new Date().toISOString());
   const fiches = Array.from({ length: 500 }, (_, n) => ({ ...modeles[n % modeles.length], id: `banc-${n}` }));
-  const description = construireDocument(module, fiches, module.nom, "paysage", "liste", {
+  const description = construireDocument(module, fiches, module.nom, "landscape", "liste", {
     structure: { ...structureParDefaut },
   });
   const certificat = definitionTitreFormation({
