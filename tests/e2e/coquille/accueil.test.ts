@@ -1,6 +1,6 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { bancCoquille, capturer, fermer, installerProprietaire, LARGE, TELEPHONE } from "./banc";
+import { bancCoquille, capturer, fermer, LARGE, TELEPHONE } from "./banc";
 
 const banc = bancCoquille();
 
@@ -9,9 +9,8 @@ const badges = (page: Page) => page.locator(".veldor-acces-module .veldor-badge"
 
 describe("tableau de bord", () => {
   it("charge les exemples, compte chaque module et garde les comptes au rechargement", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await banc.proprietaire({ taille: LARGE });
     const { page } = session;
-    await installerProprietaire(page);
     expect(await total(page)).toBe("0");
     expect(await badges(page)).toEqual(["0", "0", "0", "0", "0"]);
 
@@ -36,9 +35,8 @@ describe("tableau de bord", () => {
   });
 
   it("ouvre un module par l'accès rapide et l'aide par le guide", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await banc.proprietaire({ taille: LARGE });
     const { page } = session;
-    await installerProprietaire(page);
     await page.locator(".veldor-acces-module", { hasText: "Budget projet études et caution AVI" }).click();
     await page.getByRole("heading", { name: "Budget projet études et caution AVI" }).waitFor();
     const actif = page.getByRole("navigation", { name: "Navigation principale" }).locator("[aria-current=page]");

@@ -51,7 +51,19 @@ export function bancCoquille(servir: () => Promise<Serveur> = servirDist) {
     return { contexte, page, erreurs };
   }
 
-  return { ouvrir };
+  /** A new installation whose owner has completed the assistant, with these team accounts stored and read back. */
+  async function proprietaire(options: OptionsSession = {}, equipe: NouveauCompte[] = []): Promise<Session> {
+    const session = await ouvrir(options);
+    await installerProprietaire(session.page);
+    if (equipe.length > 0) {
+      await ajouterComptes(session.page, equipe);
+      await session.page.reload();
+      await session.page.getByRole("heading", { name: /^Tableau de bord — / }).waitFor();
+    }
+    return session;
+  }
+
+  return { ouvrir, proprietaire };
 }
 
 export async function fermer({ contexte, erreurs }: Session): Promise<void> {

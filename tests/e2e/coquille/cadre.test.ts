@@ -1,12 +1,10 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import {
-  ajouterComptes,
   bancCoquille,
   capturer,
   deverrouiller,
   fermer,
-  installerProprietaire,
   LARGE,
   TABLETTE,
   TELEPHONE,
@@ -23,9 +21,8 @@ const barreInferieure = (page: Page) => page.getByRole("navigation", { name: "Na
 
 describe("cadre aux trois largeurs", () => {
   it("place la barre inférieure au téléphone, la barre latérale de 80 px en tablette et de 248 px en grand écran", async () => {
-    const session = await banc.ouvrir({ taille: { width: 639, height: 800 } });
+    const session = await banc.proprietaire({ taille: { width: 639, height: 800 } });
     const { page } = session;
-    await installerProprietaire(page);
 
     expect(await barreInferieure(page).isVisible()).toBe(true);
     expect(await barreLaterale(page).isVisible()).toBe(false);
@@ -57,9 +54,8 @@ describe("cadre aux trois largeurs", () => {
   });
 
   it("ajuste le titre d'en-tête au téléphone et le rend au style ailleurs", async () => {
-    const session = await banc.ouvrir({ taille: TELEPHONE });
+    const session = await banc.proprietaire({ taille: TELEPHONE });
     const { page } = session;
-    await installerProprietaire(page);
     const titre = page.locator(".veldor-entete .veldor-entete-titre");
     const mesure = () =>
       titre.evaluate((element) => ({
@@ -96,12 +92,8 @@ describe("menus selon le rôle", () => {
   }
 
   it("montre au propriétaire, au gestionnaire et au lecteur exactement leurs entrées", async () => {
-    const session = await banc.ouvrir({ taille: TABLETTE });
+    const session = await banc.proprietaire({ taille: TABLETTE }, equipe);
     const { page } = session;
-    await installerProprietaire(page);
-    await ajouterComptes(page, equipe);
-    await page.reload();
-    await page.getByRole("heading", { name: "Tableau de bord — Mon Entreprise" }).waitFor();
 
     const modules = ["Vœux d'universités et admissions", "Pièces justificatives et diplômes"];
     const proprietaire = await menuModules(page);
@@ -141,9 +133,8 @@ describe("menus selon le rôle", () => {
   });
 
   it("ouvre le tiroir Plus au téléphone avec les autres modules, et un tiroir ferme l'autre", async () => {
-    const session = await banc.ouvrir({ taille: TELEPHONE });
+    const session = await banc.proprietaire({ taille: TELEPHONE });
     const { page } = session;
-    await installerProprietaire(page);
     await page.getByRole("button", { name: "Menu principal" }).click();
     await barreInferieure(page).getByRole("button", { name: "Plus" }).click();
     const plus = page.getByRole("navigation", { name: "Menu Plus" });

@@ -1,6 +1,6 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { bancCoquille, capturer, fermer, installerProprietaire, LARGE, TABLETTE, TELEPHONE } from "./banc";
+import { bancCoquille, capturer, fermer, LARGE, TABLETTE, TELEPHONE } from "./banc";
 
 const banc = bancCoquille();
 
@@ -25,9 +25,8 @@ async function formulaireModifie(page: Page) {
 
 describe("retours", () => {
   it("dépile l'historique réel jusqu'au tableau de bord, puis ne fait plus rien", async () => {
-    const session = await banc.ouvrir({ taille: TABLETTE });
+    const session = await banc.proprietaire({ taille: TABLETTE });
     const { page } = session;
-    await installerProprietaire(page);
     expect(await retourEnTete(page).count()).toBe(0);
     await barreLaterale(page).getByTitle(MODULE2).click();
     await page.getByRole("heading", { level: 1, name: MODULE2 }).waitFor();
@@ -50,9 +49,8 @@ describe("retours", () => {
   });
 
   it("ferme d'abord un tiroir ouvert, et au téléphone revient par la barre contextuelle", async () => {
-    const session = await banc.ouvrir({ taille: TELEPHONE });
+    const session = await banc.proprietaire({ taille: TELEPHONE });
     const { page } = session;
-    await installerProprietaire(page);
     await page.getByRole("navigation", { name: "Navigation mobile" }).getByRole("button", { name: "Plus" }).click();
     await page.getByRole("navigation", { name: "Menu Plus" }).getByRole("button", { name: "À propos" }).click();
     await page.getByRole("button", { name: "Menu principal" }).click();
@@ -69,9 +67,8 @@ describe("retours", () => {
 
 describe("garde des modifications non enregistrées", () => {
   it("retient la navigation derrière le dialogue, garde le formulaire ou quitte sans enregistrer", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await banc.proprietaire({ taille: LARGE });
     const { page } = session;
-    await installerProprietaire(page);
     await formulaireModifie(page);
 
     await ouvrirLateral(page, MODULE2);
@@ -98,9 +95,8 @@ describe("garde des modifications non enregistrées", () => {
   });
 
   it("laisse passer une demande de retour sans le dialogue du shell", async () => {
-    const session = await banc.ouvrir({ taille: TABLETTE });
+    const session = await banc.proprietaire({ taille: TABLETTE });
     const { page } = session;
-    await installerProprietaire(page);
     await barreLaterale(page).getByTitle(MODULE1).click();
     await page.getByRole("button", { name: "Ajouter Vœu universitaire" }).click();
     await page.getByLabel(/^Université & Ville/).fill("Université de Lille");
@@ -113,9 +109,8 @@ describe("garde des modifications non enregistrées", () => {
   });
 
   it("cache la barre inférieure du téléphone hors de la liste du module", async () => {
-    const session = await banc.ouvrir({ taille: TELEPHONE });
+    const session = await banc.proprietaire({ taille: TELEPHONE });
     const { page } = session;
-    await installerProprietaire(page);
     const barre = page.getByRole("navigation", { name: "Navigation mobile" });
     await barre.getByRole("button", { name: "Vœux" }).click();
     await page.getByRole("heading", { level: 1, name: MODULE1 }).waitFor();

@@ -1,7 +1,6 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import {
-  ajouterComptes,
   bancCoquille,
   capturer,
   deverrouiller,
@@ -29,10 +28,8 @@ async function idCompte(page: Page): Promise<string> {
 
 describe("thème par compte", () => {
   it("bascule le thème, le garde pour chaque compte et rend à chacun le sien", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await banc.proprietaire({ taille: LARGE }, [{ identifiant: "julie", pin: "424242", role: "operateur", nom_complet: "Julie Nkounkou" }]);
     const { page } = session;
-    await installerProprietaire(page);
-    await ajouterComptes(page, [{ identifiant: "julie", pin: "424242", role: "operateur", nom_complet: "Julie Nkounkou" }]);
     const proprietaire = await idCompte(page);
     expect(await themeAffiche(page)).toBe("clair");
 
@@ -43,8 +40,6 @@ describe("thème par compte", () => {
     await capturer(page, "preferences-sombre-1280");
 
     // Julie has no theme of her own: she starts on the device's, then chooses light.
-    await page.reload();
-    await page.getByRole("heading", { name: /^Tableau de bord/ }).waitFor();
     await verrouillerSession(page);
     await deverrouiller(page, "julie", "424242");
     const julie = await idCompte(page);
@@ -67,12 +62,8 @@ describe("thème par compte", () => {
 
 describe("affichage des formulaires par compte", () => {
   it("applique les valeurs propres au compte et les bornes", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await banc.proprietaire({ taille: LARGE }, [{ identifiant: "julie", pin: "424242", role: "operateur", nom_complet: "Julie Nkounkou" }]);
     const { page } = session;
-    await installerProprietaire(page);
-    await ajouterComptes(page, [{ identifiant: "julie", pin: "424242", role: "operateur", nom_complet: "Julie Nkounkou" }]);
-    await page.reload();
-    await page.getByRole("heading", { name: /^Tableau de bord/ }).waitFor();
     expect(await proprieteRacine(page, "--veldor-field-height")).toBe("44px");
     expect(await proprieteRacine(page, "--veldor-label-gap")).toBe("8px");
 

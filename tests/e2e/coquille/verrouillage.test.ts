@@ -1,12 +1,10 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import {
-  ajouterComptes,
   bancCoquille,
   capturer,
   deverrouiller,
   fermer,
-  installerProprietaire,
   PIN_PROPRIETAIRE,
   raisonAffichee,
   saisirDeverrouillage,
@@ -19,16 +17,13 @@ const erreur = (page: Page) => page.getByRole("alert").innerText();
 const champPin = (page: Page) => page.getByLabel("Code PIN (6 chiffres) *");
 const statut = (page: Page) => page.locator(".veldor-pin-statut").innerText();
 const tableauDeBord = (page: Page) => page.getByRole("heading", { name: /^Tableau de bord — / });
+const ancien = { identifiant: "ancien", pin: "135791", role: "operateur", nom_complet: "Ancien Agent", actif: false };
 const sessionUid = (page: Page) => page.evaluate(() => sessionStorage.getItem("veldor-session-uid"));
 
 describe("écran de verrouillage", () => {
   it("refuse chaque saisie fautive avec son message, puis déverrouille sans tenir compte des majuscules", async () => {
-    const session = await banc.ouvrir();
+    const session = await banc.proprietaire({}, [ancien]);
     const { page } = session;
-    await installerProprietaire(page);
-    await ajouterComptes(page, [{ identifiant: "ancien", pin: "135791", role: "operateur", nom_complet: "Ancien Agent", actif: false }]);
-    await page.reload();
-    await tableauDeBord(page).waitFor();
     await verrouillerSession(page);
     expect(await raisonAffichee(page)).toBe("Session verrouillée manuellement.");
     expect(await sessionUid(page)).toBeNull();
@@ -67,15 +62,8 @@ describe("écran de verrouillage", () => {
   });
 
   it("liste les comptes actifs, montre la vérification en cours sans figer la page et laisse entrer un membre", async () => {
-    const session = await banc.ouvrir();
+    const session = await banc.proprietaire({}, [{ identifiant: "julie", pin: "424242", role: "operateur", nom_complet: "Julie Nkounkou" }, ancien]);
     const { page } = session;
-    await installerProprietaire(page);
-    await ajouterComptes(page, [
-      { identifiant: "julie", pin: "424242", role: "operateur", nom_complet: "Julie Nkounkou" },
-      { identifiant: "ancien", pin: "135791", role: "operateur", nom_complet: "Ancien Agent", actif: false },
-    ]);
-    await page.reload();
-    await tableauDeBord(page).waitFor();
     await verrouillerSession(page);
 
     const liste = page.getByLabel("Compte *");
@@ -101,9 +89,8 @@ describe("écran de verrouillage", () => {
 
 describe("verrouillage automatique", () => {
   it("garde la session 14 min 59 s sans saisie et la verrouille au contrôle des 15 minutes", async () => {
-    const session = await banc.ouvrir({ horloge: true });
+    const session = await banc.proprietaire({ horloge: true });
     const { page } = session;
-    await installerProprietaire(page);
     await page.clock.runFor("14:59");
     expect(await tableauDeBord(page).isVisible()).toBe(true);
     await page.clock.runFor("00:01");
@@ -118,9 +105,8 @@ describe("verrouillage automatique", () => {
   });
 
   it("compte une frappe ou un appui comme une activité", async () => {
-    const session = await banc.ouvrir({ horloge: true });
+    const session = await banc.proprietaire({ horloge: true });
     const { page } = session;
-    await installerProprietaire(page);
     await page.clock.runFor("10:00");
     await page.keyboard.press("Shift");
     await page.clock.runFor("10:00");
@@ -133,9 +119,8 @@ describe("verrouillage automatique", () => {
   });
 
   it("verrouille au retour après 15 minutes en arrière-plan, pas après 14", async () => {
-    const session = await banc.ouvrir({ horloge: true });
+    const session = await banc.proprietaire({ horloge: true });
     const { page } = session;
-    await installerProprietaire(page);
     // The page is hidden and its timers do not run meanwhile (a minimised window).
     const basculer = (etat: "hidden" | "visible") =>
       page.evaluate((valeur) => {

@@ -2,7 +2,7 @@
 import { useEffect } from "react";
 import { useShell } from "../ContexteShell";
 import { EntreesSession, SectionsTiroir } from "./ElementsMenu";
-import { sectionsTiroirModules, sectionsTiroirPlus } from "./menus";
+import { sectionsTiroirModules, sectionsTiroirPlus, type SectionMenu } from "./menus";
 
 /** A click beside an open drawer, or Escape, closes it. */
 function VoileTiroir() {
@@ -17,33 +17,55 @@ function VoileTiroir() {
   return <div className="veldor-voile" aria-hidden="true" onClick={() => naviguer({ type: "fermerTiroirs" })} />;
 }
 
-export function TiroirModules() {
-  const { navigation, droits, invite } = useShell();
-  if (!navigation.tiroirModulesOuvert) return null;
+interface ProprietesTiroir {
+  id: string;
+  libelle: string;
+  classe: string;
+  ouvert: boolean;
+  sections: SectionMenu[];
+  titreSession: string;
+  libelleVerrou: { invite: string; proprietaire: string };
+}
+
+function Tiroir({ id, libelle, classe, ouvert, sections, titreSession, libelleVerrou }: ProprietesTiroir) {
+  if (!ouvert) return null;
   return (
     <>
       <VoileTiroir />
-      <nav id="veldor-tiroir-modules" className="veldor-tiroir veldor-tiroir-modules" aria-label="Menu principal">
-        <SectionsTiroir sections={sectionsTiroirModules({ droits, invite })} />
-        <EntreesSession
-          titre="Session & Affichage"
-          libelleVerrou={{ invite: "Déconnexion Wi-Fi", proprietaire: "Verrouiller la session" }}
-        />
+      <nav id={id} className={`veldor-tiroir ${classe}`} aria-label={libelle}>
+        <SectionsTiroir sections={sections} />
+        <EntreesSession titre={titreSession} libelleVerrou={libelleVerrou} />
       </nav>
     </>
   );
 }
 
+export function TiroirModules() {
+  const { navigation, droits, invite } = useShell();
+  return (
+    <Tiroir
+      id="veldor-tiroir-modules"
+      libelle="Menu principal"
+      classe="veldor-tiroir-modules"
+      ouvert={navigation.tiroirModulesOuvert}
+      sections={sectionsTiroirModules({ droits, invite })}
+      titreSession="Session & Affichage"
+      libelleVerrou={{ invite: "Déconnexion Wi-Fi", proprietaire: "Verrouiller la session" }}
+    />
+  );
+}
+
 export function TiroirPlus() {
   const { navigation, droits, invite } = useShell();
-  if (!navigation.tiroirPlusOuvert) return null;
   return (
-    <>
-      <VoileTiroir />
-      <nav id="veldor-tiroir-plus" className="veldor-tiroir veldor-tiroir-plus" aria-label="Menu Plus">
-        <SectionsTiroir sections={sectionsTiroirPlus({ droits, invite })} />
-        <EntreesSession titre="Affichage & Session" libelleVerrou={{ invite: "Déconnexion Wi-Fi", proprietaire: "Verrouiller" }} />
-      </nav>
-    </>
+    <Tiroir
+      id="veldor-tiroir-plus"
+      libelle="Menu Plus"
+      classe="veldor-tiroir-plus"
+      ouvert={navigation.tiroirPlusOuvert}
+      sections={sectionsTiroirPlus({ droits, invite })}
+      titreSession="Affichage & Session"
+      libelleVerrou={{ invite: "Déconnexion Wi-Fi", proprietaire: "Verrouiller" }}
+    />
   );
 }
