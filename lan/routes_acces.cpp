@@ -80,7 +80,8 @@ ReponseHttp route_rejoindre(WifiState& etat, const RequeteHttp& requete, std::in
   const std::string statut = texte_de(*invitation, "statut");
   if (statut == "consommee") return refus(400, "Cette invitation a déjà été utilisée.");
   if (statut == "annulee") return refus(400, "Cette invitation a été annulée.");
-  if (const auto expiration = entier_de(*invitation, "expire_le_ms"); expiration && *expiration > 0 && *expiration < maintenant) {
+  if (const auto expiration = entier_de(*invitation, "expire_le_ms");
+      expiration && *expiration > 0 && *expiration < maintenant) {
     (*invitation)["statut"] = "expiree";
     etat.invitations_modifiees = true;
     return refus(400, "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au propriétaire.");

@@ -15,9 +15,8 @@ constexpr std::size_t operations_gardees = 1000;
 bool meme_id(const json& element, const std::string& id) { return texte_de(element, "id") == id; }
 
 void retirer_marqueurs(WifiState& etat, const std::string& table, const std::string& id) {
-  std::erase_if(etat.tombstones, [&](const json& marqueur) {
-    return texte_de(marqueur, "table") == table && meme_id(marqueur, id);
-  });
+  std::erase_if(etat.tombstones,
+                [&](const json& marqueur) { return texte_de(marqueur, "table") == table && meme_id(marqueur, id); });
 }
 
 // Accepted change: remembered, queued for the owner, counted, saved.
@@ -49,7 +48,8 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
 
   json& lignes = etat.tables[m.table];
   if (!lignes.is_array()) lignes = json::array();
-  const auto trouvee = std::find_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return meme_id(ligne, id); });
+  const auto trouvee =
+      std::find_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return meme_id(ligne, id); });
   std::int64_t nouvelle_version = 1;
   std::string cree_le = m.maintenant;
   if (trouvee != lignes.end()) {
@@ -82,7 +82,10 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
   // Room for this one among the newest 1000 (a delete does not cut the list).
   while (etat.operations_appliquees.size() >= operations_gardees) etat.operations_appliquees.pop_front();
   return accepter(etat, m.op_uuid,
-                  json{{"op_uuid", m.op_uuid}, {"type", "upsert"}, {"table", m.table}, {"record", stockee},
+                  json{{"op_uuid", m.op_uuid},
+                       {"type", "upsert"},
+                       {"table", m.table},
+                       {"record", stockee},
                        {"utilisateur", m.utilisateur}},
                   json{{"record", stockee}});
 }
@@ -97,10 +100,10 @@ ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
   retirer_marqueurs(etat, m.table, id);
   etat.tombstones.push_back(
       json{{"table", m.table}, {"id", id}, {"deleted_at", m.maintenant}, {"deleted_by", m.utilisateur}});
-  return accepter(etat, m.op_uuid,
-                  json{{"op_uuid", m.op_uuid}, {"type", "delete"}, {"table", m.table}, {"id", id},
-                       {"utilisateur", m.utilisateur}},
-                  json::object());
+  return accepter(
+      etat, m.op_uuid,
+      json{{"op_uuid", m.op_uuid}, {"type", "delete"}, {"table", m.table}, {"id", id}, {"utilisateur", m.utilisateur}},
+      json::object());
 }
 
 }  // namespace
@@ -143,8 +146,8 @@ ReponseHttp route_mutation(WifiState& etat, const RequeteHttp& requete, std::int
   // Only the module tables the owner shared: accounts or settings must never
   // reach the owner's store through the pull.
   if (!etat.tables_partagees.contains(mutation.table)) {
-    return refus(400, "Table « " + mutation.table +
-                          " » non partagée : seules les fiches des modules peuvent être modifiées.");
+    return refus(
+        400, "Table « " + mutation.table + " » non partagée : seules les fiches des modules peuvent être modifiées.");
   }
   return type == "upsert" ? ecrire_fiche(etat, mutation) : supprimer_fiche(etat, mutation);
 }

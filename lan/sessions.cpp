@@ -63,9 +63,8 @@ json nouvelle_session(const json& compte, std::string appareil, std::int64_t mai
 std::variant<SessionValide, ReponseHttp> valider_session(WifiState& etat, std::string_view jeton,
                                                          std::int64_t maintenant) {
   if (jeton.empty()) return refus(401, "Jeton de session manquant.");
-  const auto it = std::find_if(etat.sessions.begin(), etat.sessions.end(), [&](const json& session) {
-    return secrets_egaux(texte_de(session, "token"), jeton);
-  });
+  const auto it = std::find_if(etat.sessions.begin(), etat.sessions.end(),
+                               [&](const json& session) { return secrets_egaux(texte_de(session, "token"), jeton); });
   if (it == etat.sessions.end()) return refus(401, "Session inconnue ou expirée.");
   json& session = *it;
   if (est_vrai(session, "revoquee")) return refus(401, "Session révoquée par le Propriétaire.");

@@ -27,7 +27,8 @@ void rejouer(json& tables, const json& mutation) {
   const std::string type = texte_de(mutation, "type");
   if (const json* record = membre(mutation, "record"); type == "upsert" && record != nullptr) {
     const std::string id = texte_de(*record, "id");
-    const auto it = std::find_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return texte_de(ligne, "id") == id; });
+    const auto it =
+        std::find_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return texte_de(ligne, "id") == id; });
     if (it != lignes.end()) {
       *it = *record;
     } else {
@@ -35,8 +36,9 @@ void rejouer(json& tables, const json& mutation) {
     }
   } else if (type == "delete") {
     const std::string id = texte_de(mutation, "id");
-    lignes.erase(std::remove_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return texte_de(ligne, "id") == id; }),
-                 lignes.end());
+    lignes.erase(
+        std::remove_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return texte_de(ligne, "id") == id; }),
+        lignes.end());
   }
 }
 

@@ -47,7 +47,8 @@ std::string marquer_page_invite(std::string page) {
   if (page.find(fin_entete) == std::string::npos) return page + std::string(meta_invite);
   std::string marquee;
   std::size_t debut = 0;
-  for (std::size_t trouve; (trouve = page.find(fin_entete, debut)) != std::string::npos; debut = trouve + fin_entete.size()) {
+  for (std::size_t trouve; (trouve = page.find(fin_entete, debut)) != std::string::npos;
+       debut = trouve + fin_entete.size()) {
     marquee.append(page, debut, trouve - debut);
     marquee += remplacement;
   }

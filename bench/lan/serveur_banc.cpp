@@ -31,7 +31,8 @@ json fiche(const std::string& table, int n) {
 
 json snapshot_banc() {
   json tables = json::object();
-  for (const char* table : {"voeux_universites", "pieces_diplomes", "tests_entretien", "visa_garant_logement", "budget"}) {
+  for (const char* table :
+       {"voeux_universites", "pieces_diplomes", "tests_entretien", "visa_garant_logement", "budget"}) {
     json lignes = json::array();
     for (int n = 0; n < 1000; ++n) lignes.push_back(fiche(table, n));
     tables[table] = std::move(lignes);

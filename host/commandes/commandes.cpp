@@ -30,13 +30,15 @@ void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_
         return enregistrer_fichier_local(texte(a, "dossierApp"), texte(a, "nomFichier"), texte(a, "contenuBase64"),
                                          a.at("ouvrirApres").get<bool>());
       }});
-  repartiteur.enregistrer(DefinitionCommande{
-      "ouvrir_url_externe", {{"url", TypeArgument::texte}}, [](const json& a) { return ouvrir_url_externe(texte(a, "url")); }});
+  repartiteur.enregistrer(DefinitionCommande{"ouvrir_url_externe",
+                                             {{"url", TypeArgument::texte}},
+                                             [](const json& a) { return ouvrir_url_externe(texte(a, "url")); }});
   repartiteur.enregistrer(DefinitionCommande{
       "demarrer_serveur_wifi",
       {{"port", TypeArgument::port}, {"snapshotJson", TypeArgument::texte}},
       [runtime, sources](const json& a) {
-        return lan::demarrer_serveur_wifi(runtime, a.at("port").get<std::uint16_t>(), texte(a, "snapshotJson"), sources);
+        const auto port = a.at("port").get<std::uint16_t>();
+        return lan::demarrer_serveur_wifi(runtime, port, texte(a, "snapshotJson"), sources);
       }});
   repartiteur.enregistrer(DefinitionCommande{
       "arreter_serveur_wifi", {}, [runtime](const json&) { return lan::arreter_serveur_wifi(*runtime); }});

@@ -71,10 +71,9 @@ TEST_F(Commandes, CommandesDePartageRepondentDuTexteJson) {
 }
 
 TEST_F(Commandes, FichierEtLienPassentParLeRepartiteur) {
-  EXPECT_EQ(erreur_de(repartiteur.executer("enregistrer_fichier_local", json{{"dossierApp", "a"},
-                                                                              {"nomFichier", "b"},
-                                                                              {"contenuBase64", "@@"},
-                                                                              {"ouvrirApres", false}})),
+  EXPECT_EQ(erreur_de(repartiteur.executer(
+                "enregistrer_fichier_local",
+                json{{"dossierApp", "a"}, {"nomFichier", "b"}, {"contenuBase64", "@@"}, {"ouvrirApres", false}})),
             "Caractère base64 invalide");
   EXPECT_EQ(erreur_de(repartiteur.executer("ouvrir_url_externe", json{{"url", "http://wa.me/1"}})),
             "Lien refusé : seuls les liens WhatsApp (https://wa.me/) peuvent être ouverts.");

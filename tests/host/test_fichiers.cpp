@@ -23,8 +23,8 @@
 #include <thread>
 
 namespace fs = std::filesystem;
-using veldor::commandes::decoder_base64;
 using essai::erreur_de;
+using veldor::commandes::decoder_base64;
 using veldor::pont::json;
 using veldor::pont::nettoyer_nom;
 
@@ -144,8 +144,8 @@ TEST(DecoderBase64, LectureTolerante) {
   static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string texte;
   for (std::size_t i = 0; i < octets.size(); i += 3) {
-    const unsigned v = (static_cast<unsigned char>(octets[i]) << 16) | (static_cast<unsigned char>(octets[i + 1]) << 8) |
-                       static_cast<unsigned char>(octets[i + 2]);
+    const unsigned v = (static_cast<unsigned char>(octets[i]) << 16) |
+                       (static_cast<unsigned char>(octets[i + 1]) << 8) | static_cast<unsigned char>(octets[i + 2]);
     for (int decalage : {18, 12, 6, 0}) texte += alphabet[(v >> decalage) & 63];
   }
   std::string coupe;
@@ -154,10 +154,18 @@ TEST(DecoderBase64, LectureTolerante) {
   EXPECT_EQ(decoder_base64(coupe), octets);
 
   const std::pair<std::string, std::optional<std::string>> cas[] = {
-      {"SGVsbG8=", "Hello"},        {"SGVsbG8", "Hello"},         {"SGVsbG8=!!! pas du base64 -_", "Hello"},
-      {"SGVs\tbG8 \f=", "Hello"},   {"SGVsbA", "Hell"},            {"S", ""},
-      {"", ""},                     {"SGV-bG8", std::nullopt},     {"SGV_bG8", std::nullopt},
-      {"SGVsbG8*", std::nullopt},   {"SGVsbG8\v", std::nullopt},   {"=SGVsbG8", ""},
+      {"SGVsbG8=", "Hello"},
+      {"SGVsbG8", "Hello"},
+      {"SGVsbG8=!!! pas du base64 -_", "Hello"},
+      {"SGVs\tbG8 \f=", "Hello"},
+      {"SGVsbA", "Hell"},
+      {"S", ""},
+      {"", ""},
+      {"SGV-bG8", std::nullopt},
+      {"SGV_bG8", std::nullopt},
+      {"SGVsbG8*", std::nullopt},
+      {"SGVsbG8\v", std::nullopt},
+      {"=SGVsbG8", ""},
   };
   for (const auto& [entree, attendu] : cas) EXPECT_EQ(decoder_base64(entree), attendu) << entree;
 }
@@ -184,7 +192,8 @@ TEST_F(MaisonTemporaire, EnregistrerRemplaceLeFichierDuMemeNom) {
   EXPECT_EQ(std::get<json>(premier), attendu.string());
   EXPECT_EQ(essai::lire_fichier(attendu), "%PDF-1.4\n%\xC3\xA4\xC3\xBC");
 
-  const auto second = veldor::commandes::enregistrer_fichier_local("VELDOR Orvanel Pro", "Liste élèves.pdf", "QUJD", false);
+  const auto second =
+      veldor::commandes::enregistrer_fichier_local("VELDOR Orvanel Pro", "Liste élèves.pdf", "QUJD", false);
   EXPECT_EQ(std::get<json>(second), attendu.string());
   EXPECT_EQ(essai::lire_fichier(attendu), "ABC");
   EXPECT_EQ(std::distance(fs::directory_iterator(attendu.parent_path()), fs::directory_iterator()), 1);
@@ -216,8 +225,8 @@ TEST_F(MaisonTemporaire, LiensWhatsAppSeulsEtSansInterpreteur) {
     EXPECT_EQ(erreur_de(veldor::commandes::ouvrir_url_externe(url)), refus) << url;
   }
   const std::string piege = (racine / "PIRATE").string();
-  const std::string lien = "https://wa.me/33612345678?text=Bonjour%20;touch " + piege + ";$(touch " + piege + ")`touch " +
-                           piege + "` 'x' \"y\"";
+  const std::string lien = "https://wa.me/33612345678?text=Bonjour%20;touch " + piege + ";$(touch " + piege +
+                           ")`touch " + piege + "` 'x' \"y\"";
   const auto resultat = veldor::commandes::ouvrir_url_externe(lien);
   ASSERT_TRUE(std::holds_alternative<json>(resultat)) << erreur_de(resultat);
   EXPECT_TRUE(std::get<json>(resultat).is_null());
@@ -228,7 +237,8 @@ TEST_F(MaisonTemporaire, LiensWhatsAppSeulsEtSansInterpreteur) {
 
 TEST_F(MaisonTemporaire, OuvrirApresEnregistrementEtOuvreurAbsent) {
   const fs::path journal = installer_ouvreur();
-  const auto chemin = veldor::commandes::enregistrer_fichier_local("VELDOR Orvanel Pro", "fiche $(id).pdf", "QUJD", true);
+  const auto chemin =
+      veldor::commandes::enregistrer_fichier_local("VELDOR Orvanel Pro", "fiche $(id).pdf", "QUJD", true);
   ASSERT_TRUE(std::holds_alternative<json>(chemin)) << erreur_de(chemin);
   EXPECT_EQ(attendre_appels(journal, 2), "1\n[" + std::get<json>(chemin).get<std::string>() + "]\n");
   for (int essai = 0; essai < 250 && enfants_zombies() > 0; ++essai) {

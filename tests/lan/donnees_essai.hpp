@@ -58,7 +58,8 @@ inline json snapshot_essai() {
            {"op_uuid", "op-v1"},
            {"cree_le", "2026-01-01T00:00:00.000Z"}}}},
         {"visas", json::array()}}},
-      {"tombstones", {{{"table", "visas"}, {"id", "vis-9"}, {"deleted_at", "2026-02-01T00:00:00.000Z"}, {"deleted_by", "x"}}}},
+      {"tombstones",
+       {{{"table", "visas"}, {"id", "vis-9"}, {"deleted_at", "2026-02-01T00:00:00.000Z"}, {"deleted_by", "x"}}}},
   };
 }
 

@@ -66,7 +66,8 @@ ReponseLue envoyer_brut(std::uint16_t port, const std::string& octets) {
     reste.remove_prefix(static_cast<std::size_t>(n));
   }
   char tampon[8192];
-  for (ssize_t n; (n = ::recv(fd, tampon, sizeof tampon, 0)) > 0;) reponse.brute.append(tampon, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::recv(fd, tampon, sizeof tampon, 0)) > 0;)
+    reponse.brute.append(tampon, static_cast<std::size_t>(n));
   ::close(fd);
   analyser(reponse);
   return reponse;

@@ -24,12 +24,15 @@ json sessions_actives(ServeurEssai& serveur) {
 
 TEST(Information, AvantEtApresLePremierSnapshot) {
   ServeurEssai serveur(nullptr);
-  EXPECT_EQ(serveur.get("/api/wifi/info").corps,
-            R"({"app_nom":"VELDOR","app_version":"1.2.0","mode_principal":true,"revision":1,"structure_nom":"Mon Entreprise"})");
+  EXPECT_EQ(
+      serveur.get("/api/wifi/info").corps,
+      R"({"app_nom":"VELDOR","app_version":"1.2.0","mode_principal":true,"revision":1,"structure_nom":"Mon Entreprise"})");
   serveur.pousser(snapshot_essai());
-  EXPECT_EQ(serveur.get("/api/wifi/info").corps_json(),
-            (json{{"app_nom", "VELDOR Orvanel Pro"}, {"app_version", "1.0.1"}, {"mode_principal", true},
-                  {"revision", 2}, {"structure_nom", "Lycée Saint-Exupéry"}}));
+  EXPECT_EQ(serveur.get("/api/wifi/info").corps_json(), (json{{"app_nom", "VELDOR Orvanel Pro"},
+                                                              {"app_version", "1.0.1"},
+                                                              {"mode_principal", true},
+                                                              {"revision", 2},
+                                                              {"structure_nom", "Lycée Saint-Exupéry"}}));
 }
 
 TEST(Sel, SelonLIdentifiant) {
@@ -44,13 +47,18 @@ TEST(Sel, SelonLIdentifiant) {
       {"identifiant=gerard", 200, gerard},
       {"x=1&identifiant=%20GERARD%20", 200, gerard},
       {"identifiant=+Gerard+&identifiant=nina", 200, gerard},
-      {"identifiant=nina", 200, {{"ok", true}, {"sel_hex", "sel-nina"}, {"a_mot_de_passe", true}, {"premier_acces", true}}},
-      {"identifiant=patron", 200,
+      {"identifiant=nina",
+       200,
+       {{"ok", true}, {"sel_hex", "sel-nina"}, {"a_mot_de_passe", true}, {"premier_acces", true}}},
+      {"identifiant=patron",
+       200,
        {{"ok", true}, {"sel_hex", "sel-Patron"}, {"a_mot_de_passe", false}, {"premier_acces", false}}},
       {"identifiant=remi", 403, {{"ok", false}, {"erreur", "Ce compte a été révoqué par le Propriétaire."}}},
-      {"identifiant=inconnu", 404,
+      {"identifiant=inconnu",
+       404,
        {{"ok", false}, {"erreur", "Identifiant collaborateur introuvable sur l'appareil maître."}}},
-      {"Identifiant=gerard", 404,
+      {"Identifiant=gerard",
+       404,
        {{"ok", false}, {"erreur", "Identifiant collaborateur introuvable sur l'appareil maître."}}},
   };
   for (const Cas& c : cas) {
@@ -109,17 +117,23 @@ TEST(Connexion, RefusDansLOrdre) {
   };
   const Cas cas[] = {
       {{{"identifiant", "inconnu"}}, 401, "Identifiant introuvable sur l'appareil maître."},
-      {{{"identifiant", "remi"}, {"pin_hash_hex", "pin-remi"}}, 403,
+      {{{"identifiant", "remi"}, {"pin_hash_hex", "pin-remi"}},
+       403,
        "Ce compte collaborateur a été révoqué par le Propriétaire."},
-      {{{"identifiant", "gerard"}, {"pin_hash_hex", "pin-gerarD"}, {"mot_de_passe_hash_hex", "mdp-gerard"}}, 401,
+      {{{"identifiant", "gerard"}, {"pin_hash_hex", "pin-gerarD"}, {"mot_de_passe_hash_hex", "mdp-gerard"}},
+       401,
        "Code PIN incorrect."},
       {{{"identifiant", "gerard"}, {"pin_hash_hex", "pin-gerar"}}, 401, "Code PIN incorrect."},
       {{{"identifiant", "gerard"}, {"pin_hash_hex", 12}}, 401, "Code PIN incorrect."},
       {{{"identifiant", "gerard"}, {"pin_hash_hex", "pin-gerard"}}, 401, "Mot de passe incorrect."},
-      {{{"identifiant", "gerard"}, {"pin_hash_hex", "pin-gerard"}, {"mot_de_passe_hash_hex", "mdp-x"}}, 401,
+      {{{"identifiant", "gerard"}, {"pin_hash_hex", "pin-gerard"}, {"mot_de_passe_hash_hex", "mdp-x"}},
+       401,
        "Mot de passe incorrect."},
-      {{{"identifiant", "nina"}, {"pin_hash_hex", "pin-nina"}, {"mot_de_passe_hash_hex", "mdp-nina"},
-        {"nouveau_sel_hex", "s2"}, {"nouveau_pin_hash_hex", "p2"}},
+      {{{"identifiant", "nina"},
+        {"pin_hash_hex", "pin-nina"},
+        {"mot_de_passe_hash_hex", "mdp-nina"},
+        {"nouveau_sel_hex", "s2"},
+        {"nouveau_pin_hash_hex", "p2"}},
        400,
        "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ caractères) et votre nouveau PIN à "
        "6 chiffres."},
@@ -143,8 +157,11 @@ TEST(Connexion, SessionCreeeEtCompteSansSecrets) {
   const std::string jeton = corps["token"];
   EXPECT_EQ(jeton.size(), 64u);
   EXPECT_EQ(jeton.find_first_not_of("0123456789abcdef"), std::string::npos);
-  EXPECT_EQ(corps["compte"], (json{{"id", "c-patron"}, {"identifiant", "Patron"}, {"nom_complet", "Nom de Patron"},
-                                   {"role", "proprietaire"}, {"actif", true}}));
+  EXPECT_EQ(corps["compte"], (json{{"id", "c-patron"},
+                                   {"identifiant", "Patron"},
+                                   {"nom_complet", "Nom de Patron"},
+                                   {"role", "proprietaire"},
+                                   {"actif", true}}));
   EXPECT_EQ(corps["structure"]["nomOrganisme"], "Lycée Saint-Exupéry");
   EXPECT_EQ(corps["revision"], 2);
 
@@ -178,7 +195,8 @@ TEST(Connexion, PremierAccesRemplaceLesSecretsJusquAuTirage) {
   ASSERT_EQ(reponse.code, 200) << reponse.corps;
   EXPECT_EQ(reponse.corps_json()["compte"]["premier_acces"], false);
   EXPECT_EQ(invitation(serveur, "INV-OK")["statut"], "consommee");
-  EXPECT_EQ(erreur(serveur.post("/api/wifi/rejoindre", json{{"code", "INV-OK"}})), "Cette invitation a déjà été utilisée.");
+  EXPECT_EQ(erreur(serveur.post("/api/wifi/rejoindre", json{{"code", "INV-OK"}})),
+            "Cette invitation a déjà été utilisée.");
 
   // The owner's pushes keep the new secrets and statuses until a pull hands them over.
   serveur.pousser(snapshot_essai());
@@ -241,7 +259,8 @@ TEST(Sessions, VingtQuatreHeuresAuPlus) {
     ASSERT_EQ(serveur.get("/api/wifi/snapshot", jeton).code, 200) << i;
   }
   serveur.avancer(1);
-  EXPECT_EQ(erreur(serveur.get("/api/wifi/snapshot", jeton)), "Session expirée (durée maximale de 24 heures atteinte).");
+  EXPECT_EQ(erreur(serveur.get("/api/wifi/snapshot", jeton)),
+            "Session expirée (durée maximale de 24 heures atteinte).");
   EXPECT_EQ(erreur(serveur.get("/api/wifi/snapshot", jeton)), "Session révoquée par le Propriétaire.");
 }
 

@@ -41,8 +41,8 @@ TEST(Concurrence, SeizeInvitesCentEcrituresChacunSansPerteNiDoublon) {
     clients.emplace_back([&, i] {
       for (int n = 0; n < ecritures; ++n) {
         const std::string op = "op-" + std::to_string(i) + "-" + std::to_string(n);
-        const json corps{{"type", "upsert"}, {"table", "voeux_universites"}, {"op_uuid", op},
-                         {"record", {{"id", "fiche-" + op}}}};
+        const json corps{
+            {"type", "upsert"}, {"table", "voeux_universites"}, {"op_uuid", op}, {"record", {{"id", "fiche-" + op}}}};
         const auto reponse = serveur.post("/api/wifi/mutate", corps, jetons[i]);
         if (reponse.code == 200 && !reponse.corps_json().contains("idempotent")) acceptees[i].insert(op);
       }

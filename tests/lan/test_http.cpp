@@ -14,27 +14,33 @@ using lan::RequeteHttp;
 
 TEST(DecoderPourcent, CasDeLaRegle) {
   const std::pair<std::string, std::string> cas[] = {
-      {"a+b", "a b"},         {"%41%62", "Ab"},       {"%4", "%4"},          {"100%", "100%"},
-      {"%zz%4g", "%zz%4g"},   {"%C3%A9t%c3%a9", "été"}, {"%FF", "\xEF\xBF\xBD"}, {"%2e%2E%2F", "../"},
-      {"%252e", "%2e"},       {"", ""},
+      {"a+b", "a b"},           {"%41%62", "Ab"},        {"%4", "%4"},         {"100%", "100%"}, {"%zz%4g", "%zz%4g"},
+      {"%C3%A9t%c3%a9", "été"}, {"%FF", "\xEF\xBF\xBD"}, {"%2e%2E%2F", "../"}, {"%252e", "%2e"}, {"", ""},
   };
   for (const auto& [texte, attendu] : cas) EXPECT_EQ(lan::decoder_pourcent(texte), attendu) << texte;
 }
 
 TEST(LongueurContenu, ChiffresSeulementAvecPlafond) {
   const std::pair<std::string, std::size_t> cas[] = {
-      {"12", 12},       {"+7", 7},         {"+", 0},          {"", 0},
-      {"-5", 0},        {"12a", 0},        {"1 2", 0},        {"0x10", 0},
-      {"99999999999999999999999", 0},      {"4194304", 4194304}, {"10000000", 4194304},
+      {"12", 12},
+      {"+7", 7},
+      {"+", 0},
+      {"", 0},
+      {"-5", 0},
+      {"12a", 0},
+      {"1 2", 0},
+      {"0x10", 0},
+      {"99999999999999999999999", 0},
+      {"4194304", 4194304},
+      {"10000000", 4194304},
   };
   for (const auto& [valeur, attendu] : cas) EXPECT_EQ(lan::lire_longueur_contenu(valeur), attendu) << valeur;
 }
 
 TEST(JetonBearer, SchemasReconnus) {
   const std::pair<std::string, std::optional<std::string>> cas[] = {
-      {"Bearer abc", "abc"},       {"bearer abc", "abc"},  {"Bearer    abc", "abc"},
-      {"Basic dXNlcjpwdw==", {}},  {"BEARER abc", {}},     {"Bearer", {}},
-      {"Bearerabc", {}},
+      {"Bearer abc", "abc"}, {"bearer abc", "abc"}, {"Bearer    abc", "abc"}, {"Basic dXNlcjpwdw==", {}},
+      {"BEARER abc", {}},    {"Bearer", {}},        {"Bearerabc", {}},
   };
   for (const auto& [valeur, attendu] : cas) EXPECT_EQ(lan::jeton_bearer(valeur), attendu) << valeur;
 }
@@ -197,7 +203,8 @@ TEST(ServeurHttp, ClientMuetCoupeApresLeDelai) {
 TEST(ServeurHttp, ReponsesJsonCompactesEtTrieesSansAutresEntetes) {
   ServeurEssai serveur(json::object());
   const auto reponse = serveur.get("/api/wifi/info");
-  const std::string corps = R"({"app_nom":"VELDOR","app_version":"1.2.0","mode_principal":true,"revision":2,"structure_nom":"Mon Entreprise"})";
+  const std::string corps =
+      R"({"app_nom":"VELDOR","app_version":"1.2.0","mode_principal":true,"revision":2,"structure_nom":"Mon Entreprise"})";
   EXPECT_EQ(reponse.brute, "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " +
                                std::to_string(corps.size()) + tete_sans_fin + corps);
 }
@@ -223,8 +230,8 @@ TEST(ServirStatique, DossierDeSecoursEtMarquageDeLaPage) {
   const auto page = lan::servir_statique("/rejoindre-equipe", sources);
   EXPECT_EQ(page.type, "text/html; charset=utf-8");
   const std::string meta(lan::meta_invite);
-  EXPECT_EQ(page.corps, "<html><head><title>x</title>" + meta + "</head><body>\xEF\xBF\xBD</body><head>" + meta +
-                            "</head></html>");
+  EXPECT_EQ(page.corps,
+            "<html><head><title>x</title>" + meta + "</head><body>\xEF\xBF\xBD</body><head>" + meta + "</head></html>");
   const std::tuple<std::string, std::string, std::string> fichiers[] = {
       {"/app.js", "application/javascript; charset=utf-8", "console.log(1)"},
       {"/logo.PNG", "image/png", "png"},
@@ -262,13 +269,27 @@ TEST(ServirStatique, AucuneRemonteeHorsDuDossier) {
   EXPECT_EQ(serveur.get("/sous/fichier.txt").corps, "PERMIS");  // the fallback folder is really read
   const std::string absolu = (racine.chemin() / "secret.txt").string();
   const std::string tentatives[] = {
-      "/../secret.txt",        "/%2e%2e/secret.txt",          "/%2E%2E%2Fsecret.txt",
-      "/..%2fsecret.txt",      "/sous/..%2F..%2Fsecret.txt",  "/..\\secret.txt",
-      "/..%5Csecret.txt",      "/%5C..%5Csecret.txt",         "//../secret.txt",
-      "/./../secret.txt",      "/.%2e/secret.txt",            "/%252e%252e/secret.txt",
-      "/" + absolu,            "/%2F" + absolu.substr(1),     "/..",
-      "/%00/../secret.txt",    "/../secret.txt%00.png",       "/sous/../../secret.txt",
-      "/../dist-voisin/secret.txt", "/%2e%2e%2fdist-voisin%2fsecret.txt", "/..%c0%afsecret.txt",
+      "/../secret.txt",
+      "/%2e%2e/secret.txt",
+      "/%2E%2E%2Fsecret.txt",
+      "/..%2fsecret.txt",
+      "/sous/..%2F..%2Fsecret.txt",
+      "/..\\secret.txt",
+      "/..%5Csecret.txt",
+      "/%5C..%5Csecret.txt",
+      "//../secret.txt",
+      "/./../secret.txt",
+      "/.%2e/secret.txt",
+      "/%252e%252e/secret.txt",
+      "/" + absolu,
+      "/%2F" + absolu.substr(1),
+      "/..",
+      "/%00/../secret.txt",
+      "/../secret.txt%00.png",
+      "/sous/../../secret.txt",
+      "/../dist-voisin/secret.txt",
+      "/%2e%2e%2fdist-voisin%2fsecret.txt",
+      "/..%c0%afsecret.txt",
   };
   for (const std::string& cible : tentatives) {
     const auto reponse = serveur.get(cible);

@@ -40,7 +40,7 @@ TEST(Mutations, DroitsSelonLeRole) {
   const std::string lecteur = "Rôle Lecteur : accès strictement en lecture seule.";
   const std::string operateur = "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.";
   const Cas cas[] = {
-      {"lea", false, 403, lecteur},   {"lea", true, 403, lecteur},  {"olga", false, 200, ""},
+      {"lea", false, 403, lecteur},   {"lea", true, 403, lecteur},   {"olga", false, 200, ""},
       {"olga", true, 403, operateur}, {"sam", true, 403, operateur}, {"gerard", true, 200, ""},
       {"Patron", true, 200, ""},      {"gerard", false, 200, ""},
   };
@@ -167,21 +167,25 @@ TEST(Mutations, SuppressionEtMarqueurs) {
   ServeurEssai serveur(snapshot_essai());
   const std::string jeton = connecter(serveur, "gerard");
   ASSERT_EQ(serveur.post("/api/wifi/mutate", suppression("op-sup", "v1"), jeton).corps, R"({"ok":true,"revision":3})");
-  ASSERT_EQ(serveur.post("/api/wifi/mutate", ecriture("op-vis", json{{"id", "vis-9"}}, json{{"table", "visas"}}), jeton).code,
-            200);
+  ASSERT_EQ(
+      serveur.post("/api/wifi/mutate", ecriture("op-vis", json{{"id", "vis-9"}}, json{{"table", "visas"}}), jeton).code,
+      200);
   ASSERT_EQ(serveur.post("/api/wifi/mutate", suppression("op-sup-2", "v1"), jeton).code, 200);
 
   const json vue = serveur.get("/api/wifi/snapshot", jeton).corps_json();
   EXPECT_TRUE(vue["tables"]["voeux_universites"].empty());
   EXPECT_EQ(vue["tables"]["visas"][0]["id"], "vis-9");
-  EXPECT_EQ(vue["tombstones"], json::array({json{{"table", "voeux_universites"},
-                                                 {"id", "v1"},
-                                                 {"deleted_at", maintenant_iso},
-                                                 {"deleted_by", "gerard"}}}));
+  EXPECT_EQ(
+      vue["tombstones"],
+      json::array({json{
+          {"table", "voeux_universites"}, {"id", "v1"}, {"deleted_at", maintenant_iso}, {"deleted_by", "gerard"}}}));
   const json mutations = serveur.tirer()["mutations"];
   ASSERT_EQ(mutations.size(), 3u);
-  EXPECT_EQ(mutations[0], (json{{"op_uuid", "op-sup"}, {"type", "delete"}, {"table", "voeux_universites"},
-                                {"id", "v1"}, {"utilisateur", "gerard"}}));
+  EXPECT_EQ(mutations[0], (json{{"op_uuid", "op-sup"},
+                                {"type", "delete"},
+                                {"table", "voeux_universites"},
+                                {"id", "v1"},
+                                {"utilisateur", "gerard"}}));
   EXPECT_EQ(mutations[1]["type"], "upsert");
   EXPECT_EQ(mutations[1]["record"]["version_enregistrement"], 1);
   EXPECT_EQ(mutations[1]["utilisateur"], "gerard");

@@ -115,9 +115,8 @@ TEST(CycleDeVie, DemarrerArreterRedemarrer) {
 
 TEST(AdresseLocale, AdressesAnnoncables) {
   const std::pair<const char*, bool> cas[] = {
-      {"192.168.1.23", true}, {"10.0.0.5", true},      {"172.16.4.2", true},  {"127.0.0.1", false},
-      {"127.8.9.1", false},   {"0.0.0.0", false},      {"169.254.3.4", false}, {"169.253.0.1", true},
-      {"8.8.8.8", true},
+      {"192.168.1.23", true}, {"10.0.0.5", true},     {"172.16.4.2", true},  {"127.0.0.1", false}, {"127.8.9.1", false},
+      {"0.0.0.0", false},     {"169.254.3.4", false}, {"169.253.0.1", true}, {"8.8.8.8", true},
   };
   for (const auto& [texte, attendu] : cas) {
     in_addr adresse{};
@@ -151,8 +150,8 @@ TEST(FichierEtat, LesSessionsSurviventAuRedemarrage) {
     olga = connecter(serveur, "olga");
     gerard = connecter(serveur, "gerard");
     const std::string lea = connecter(serveur, "lea");
-    serveur.post("/api/wifi/mutate", json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", "op-1"},
-                                          {"record", {{"id", "vis-1"}}}},
+    serveur.post("/api/wifi/mutate",
+                 json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", "op-1"}, {"record", {{"id", "vis-1"}}}},
                  gerard);
     serveur.post("/api/wifi/logout", json::object(), lea);
     serveur.avancer(200'000);
@@ -169,11 +168,12 @@ TEST(FichierEtat, LesSessionsSurviventAuRedemarrage) {
   ServeurEssai relance(snapshot_essai(), {}, horloge);
   EXPECT_EQ(resultat_json(lan::etat_serveur_wifi(relance.runtime()))["revision"], 3);
   EXPECT_EQ(relance.get("/api/wifi/snapshot", olga).code, 200);
-  EXPECT_EQ(relance.post("/api/wifi/mutate", json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", "op-1"},
-                                                  {"record", {{"id", "vis-1"}}}},
-                         olga)
-                .corps_json()["idempotent"],
-            true);
+  EXPECT_EQ(
+      relance
+          .post("/api/wifi/mutate",
+                json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", "op-1"}, {"record", {{"id", "vis-1"}}}}, olga)
+          .corps_json()["idempotent"],
+      true);
   // Gérard's last request before the restart is not in the file: idle from his sign-in.
   relance.avancer(60'001);
   EXPECT_EQ(relance.get("/api/wifi/snapshot", gerard).corps_json()["erreur"],
@@ -190,7 +190,8 @@ TEST(FichierEtat, LectureSelective) {
       json{{"token", "e"}, {"expire_le_ms", instant_depart + 10}, {"revoquee", "oui"}},
       json("pas une session"),
   });
-  ecrire_fichier(chemin, json{{"sessions", sessions}, {"applied_op_uuids", {"op-a", 3, "op-b"}}, {"revision", 40}}.dump());
+  ecrire_fichier(chemin,
+                 json{{"sessions", sessions}, {"applied_op_uuids", {"op-a", 3, "op-b"}}, {"revision", 40}}.dump());
   lan::WifiState etat;
   lan::charger_etat_wifi(etat, instant_depart);
   ASSERT_EQ(etat.sessions.size(), 2u);
@@ -233,8 +234,9 @@ TEST(FichierEtat, UnFichierImpossibleNeFaitEchouerAucuneRequete) {
   ecrire_fichier(donnees_locales() / "VELDOR", "un fichier à la place du dossier");
   ServeurEssai serveur(snapshot_essai());
   const std::string jeton = connecter(serveur, "gerard");
-  EXPECT_EQ(serveur.post("/api/wifi/mutate", json{{"type", "delete"}, {"table", "visas"}, {"op_uuid", "op-1"}, {"id", "x"}},
-                         jeton)
+  EXPECT_EQ(serveur
+                .post("/api/wifi/mutate",
+                      json{{"type", "delete"}, {"table", "visas"}, {"op_uuid", "op-1"}, {"id", "x"}}, jeton)
                 .code,
             200);
   EXPECT_EQ(serveur.post("/api/wifi/logout", json::object(), jeton).code, 200);
