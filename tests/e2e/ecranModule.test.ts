@@ -1,5 +1,7 @@
+import { readFile } from "node:fs/promises";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
+import { dateDuJourFr } from "../../ui/catalogue";
 import { ajouterComptes, bancCoquille, deverrouiller, fermer, installerProprietaire, verrouillerSession } from "./coquille/banc";
 import {
   ajouterFiches,
@@ -37,20 +39,20 @@ describe("liste d'un module", () => {
     const { page } = session;
     await installerAvecVoeux(page);
 
-    expect(await compteur(page)).toBe("3 éléments");
+    await expect.poll(() => compteur(page)).toBe("3 éléments");
     // The module's default sort: deadline, oldest first, across years.
     expect(await tableau(page).locator("th").nth(5).innerText()).toBe("Date limite dépôt [A-Z]");
-    expect(await premiereColonne(page)).toEqual(["V-C", "V-A", "V-B"]);
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-C", "V-A", "V-B"]);
     await tableau(page).getByRole("columnheader", { name: /^Date limite dépôt/ }).click();
-    expect(await premiereColonne(page)).toEqual(["V-B", "V-A", "V-C"]);
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-B", "V-A", "V-C"]);
     await tableau(page).getByRole("columnheader", { name: /^Frais scolarité/ }).click();
     expect(await tableau(page).locator("th").nth(6).innerText()).toBe("Frais scolarité / CVEC [A-Z]");
-    expect(await premiereColonne(page)).toEqual(["V-A", "V-C", "V-B"]);
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-A", "V-C", "V-B"]);
 
     const recherche = page.getByRole("searchbox", { name: `Rechercher dans ${VOEUX}` });
     await recherche.fill("etudiante");
     await expect.poll(() => premiereColonne(page)).toEqual(["V-A"]);
-    expect(await compteur(page)).toBe("1 élément");
+    await expect.poll(() => compteur(page)).toBe("1 élément");
     expect(await page.locator(".veldor-mod-indicateur").allInnerTexts()).toEqual([
       "Total encaissé\n0 FCFA",
       "Reste à recouvrer\n9 000 FCFA",
@@ -94,7 +96,7 @@ describe("liste d'un module", () => {
     const { page } = session;
     await installerProprietaire(page);
     await ouvrirModule(page, VOEUX);
-    expect(await compteur(page)).toBe("0 élément");
+    await expect.poll(() => compteur(page)).toBe("0 élément");
     await page.getByText(`Aucun élément enregistré dans ${VOEUX}.`).waitFor();
     expect(await page.getByRole("button", { name: "Créer le premier élément" }).isVisible()).toBe(true);
 
@@ -102,7 +104,7 @@ describe("liste d'un module", () => {
     await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
     await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).waitFor({ state: "detached" });
     await ouvrirModule(page, VOEUX);
-    expect(await compteur(page)).toBe("3 éléments (exemples)");
+    await expect.poll(() => compteur(page)).toBe("3 éléments (exemples)");
     expect(await tableau(page).locator(".veldor-badge-exemple").allInnerTexts()).toEqual(["EXEMPLE", "EXEMPLE", "EXEMPLE"]);
     expect(await page.locator(".veldor-mod-indicateur-valeur").allInnerTexts()).toEqual(["0 FCFA", "525 000 FCFA", "1", "3"]);
     await capturerTroisLargeurs(page, "module-exemples");
@@ -110,7 +112,7 @@ describe("liste d'un module", () => {
     await ajouterFiches(page, "voeux_universites", [{ code_voeu: "V-REEL", montant_attendu: 1000, montant_verse: 400, reste_a_payer: 600, statut: "Accepté" }]);
     await ouvrirModule(page, "Pièces justificatives et diplômes");
     await ouvrirModule(page, VOEUX);
-    expect(await compteur(page)).toBe("4 éléments");
+    await expect.poll(() => compteur(page)).toBe("4 éléments");
     expect(await page.locator(".veldor-mod-indicateur-valeur").allInnerTexts()).toEqual(["400 FCFA", "600 FCFA", "0", "1"]);
     await fermer(session);
   });
@@ -154,15 +156,44 @@ describe("liste d'un module", () => {
     expect(await dialogue(page).innerText()).toContain("Voulez-vous supprimer définitivement VOEU-ORV-003 ?");
     await dialogue(page).getByRole("button", { name: "Confirmer la suppression" }).click();
     await expect.poll(() => messageModule(page)).toBe("1 élément(s) supprimé(s) définitivement.");
-    expect(await tableau(page).locator("tfoot").innerText()).toMatch(/Total \(2\)\s+350 000 FCFA/);
+    await expect.poll(() => tableau(page).locator("tfoot").innerText()).toMatch(/Total \(2\)\s+350 000 FCFA/);
 
     // A tap on a row opens its record; the back action returns to the list.
     await tableau(page).getByText("VOEU-ORV-001").click();
     await page.getByRole("heading", { name: "Fiche Vœu universitaire — VOEU-ORV-001" }).waitFor();
     await page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
     await page.getByRole("button", { name: "Actions pour VOEU-ORV-001" }).waitFor();
-    expect(await compteur(page)).toBe("2 éléments (exemples)");
+    await expect.poll(() => compteur(page)).toBe("2 éléments (exemples)");
     await capturerTroisLargeurs(page, "module-liste");
+    await fermer(session);
+  });
+
+  it("exporte la liste affichée en CSV et importe un fichier écrit à la main", async () => {
+    const session = await banc.ouvrir({ taille: LARGE });
+    const { page } = session;
+    await installerProprietaire(page);
+    await ajouterFiches(page, "voeux_universites", [
+      { code_voeu: "V-1", etablissement_ville: "Lyon; Villeurbanne", formation_visee: 'Master "IA"', montant_attendu: 1200, statut: "Accepté" },
+    ]);
+    await ouvrirModule(page, VOEUX);
+
+    const [telechargement] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name: "CSV", exact: true }).click()]);
+    expect(telechargement.suggestedFilename()).toBe(`module1-${dateDuJourFr().replaceAll("/", "-")}.csv`);
+    const octets = await readFile((await telechargement.path()) ?? "");
+    expect([...octets.subarray(0, 3)]).toEqual([0xef, 0xbb, 0xbf]);
+    const lignes = octets.subarray(3).toString("utf8").split("\r\n");
+    expect(lignes[0]).toBe(
+      "Code vœu;Université & Ville;Formation visée;Procédure EEF;Date limite dépôt;Frais scolarité / CVEC;Acompte versé;Reste scolarité;Statut vœu;Motivation & prérequis",
+    );
+    expect(lignes[1]).toBe('V-1;"Lyon; Villeurbanne";"Master ""IA""";;;1200;;;Accepté;');
+    await expect.poll(() => messageModule(page)).toMatch(/^1 ligne\(s\) CSV exportée\(s\)\. /);
+
+    const csv = ["code_voeu,etablissement_ville,montant_attendu,inconnue", 'V-2,"Nantes, centre","1 234,5",x', "V-3,Rennes,900,y"].join("\n");
+    await page.getByLabel("Fichier CSV à importer").setInputFiles({ name: "voeux.csv", mimeType: "text/csv", buffer: Buffer.from(csv) });
+    await expect.poll(() => messageModule(page)).toBe("2 ligne(s) importée(s) depuis le fichier CSV.");
+    await page.getByRole("searchbox", { name: `Rechercher dans ${VOEUX}` }).fill("nantes");
+    await expect.poll(() => premiereColonne(page)).toEqual(["V-2"]);
+    expect(await tableau(page).locator("tbody tr").first().innerText()).toContain("1 235 FCFA");
     await fermer(session);
   });
 
@@ -179,7 +210,7 @@ describe("liste d'un module", () => {
     await deverrouiller(page, "lecteur1", "135790");
     await ouvrirModule(page, VOEUX);
 
-    expect(await compteur(page)).toBe("3 éléments (exemples) · Lecture seule");
+    await expect.poll(() => compteur(page)).toBe("3 éléments (exemples) · Lecture seule");
     for (const nom of [`Ajouter Vœu universitaire`, "Importer CSV", "Modifier"]) {
       expect(await page.getByRole("button", { name: nom }).count()).toBe(0);
     }

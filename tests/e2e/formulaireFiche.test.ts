@@ -58,8 +58,8 @@ describe("formulaire d'une fiche", () => {
     const code = await champ(page, "Code vœu *").inputValue();
     await page.getByRole("button", { name: "Enregistrer", exact: true }).click();
     await expect.poll(() => messageModule(page)).toBe("Enregistrement créé avec succès.");
-    expect(await compteur(page)).toBe("1 élément");
-    expect(await premiereColonne(page)).toEqual([code]);
+    await expect.poll(() => compteur(page)).toBe("1 élément");
+    await expect.poll(() => premiereColonne(page)).toEqual([code]);
 
     await page.getByRole("button", { name: "Modifier", exact: true }).click();
     await page.getByRole("heading", { name: "Modifier — Vœu universitaire" }).waitFor();
@@ -180,7 +180,7 @@ describe("formulaire d'une fiche", () => {
     await page.getByRole("button", { name: "Enregistrer", exact: true }).click();
     await expect.poll(() => messageModule(page)).toBe("Enregistrement créé avec succès.");
     await ouvrirModule(page, VOEUX);
-    expect(await premiereColonne(page)).toEqual([code]);
+    await expect.poll(() => premiereColonne(page)).toEqual([code]);
     await fermer(session);
   });
 

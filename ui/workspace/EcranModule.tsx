@@ -100,7 +100,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     [listes.fiches, config, rechercheDifferee, filtreStatut, tri],
   );
 
-  const nombreRendu = useRenduProgressif(affichees.length, `${rechercheDifferee}|${filtreStatut}|${tri.colonne}|${tri.sens}`);
+  const { nombreRendu, sentinelle } = useRenduProgressif(affichees.length, `${rechercheDifferee}|${filtreStatut}|${tri.colonne}|${tri.sens}`);
 
   const memoriserVue = () =>
     memoriserEtatVue(config.id, { recherche, filtreStatut, triColonne: tri.colonne, triSens: tri.sens, scrollY: scrollY.current });
@@ -284,6 +284,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           config={config}
           affichees={affichees}
           nombreRendu={nombreRendu}
+          sentinelle={sentinelle}
           moduleVide={listes.fiches.length === 0}
           chargement={chargement}
           devise={devise}

@@ -12,6 +12,8 @@ export interface ProprietesVueListe {
   affichees: readonly Fiche[];
   /** How many of them the table draws so far. */
   nombreRendu: number;
+  /** Placed after the table while rows remain to be drawn: nearing it draws more. */
+  sentinelle: (element: Element | null) => void;
   /** The module holds no record at all (not merely none shown). */
   moduleVide: boolean;
   chargement: boolean;
@@ -169,6 +171,7 @@ export function VueListe(props: ProprietesVueListe) {
             onModifier={props.onModifier}
           />
         ))}
+      {props.nombreRendu < affichees.length && <div ref={props.sentinelle} className="veldor-suite-liste" aria-hidden="true" />}
     </>
   );
 }
