@@ -2,10 +2,11 @@ import { readFile } from "node:fs/promises";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { dateDuJourFr } from "../../ui/catalogue";
-import { ajouterComptes, bancCoquille, deverrouiller, fermer, installerProprietaire, verrouillerSession } from "./coquille/banc";
+import { ajouterComptes, bancCoquille, deverrouiller, fermer, verrouillerSession } from "./coquille/banc";
 import {
   ajouterFiches,
   capturerTroisLargeurs,
+  chargerExemples,
   compteur,
   LARGE,
   lireJournal,
@@ -13,6 +14,7 @@ import {
   ouvrirModule,
   ouvrirModuleTelephone,
   premiereColonne,
+  sessionProprietaire,
   TELEPHONE,
 } from "./ecranModuleOutils";
 
@@ -24,7 +26,6 @@ const dialogue = (page: Page) => page.getByRole("dialog");
 
 /** Owner's installation with a few vœux of different years, amounts and statuses. */
 async function installerAvecVoeux(page: Page): Promise<void> {
-  await installerProprietaire(page);
   await ajouterFiches(page, "voeux_universites", [
     { code_voeu: "V-A", etablissement_ville: "Université Étudiante de Lyon", date_limite: "15/12/2026", montant_attendu: 9000, montant_verse: 0, reste_a_payer: 9000, statut: "Accepté" },
     { code_voeu: "V-B", etablissement_ville: "Université de Bordeaux", date_limite: "01/01/2027", montant_attendu: 185000, montant_verse: 5000, reste_a_payer: 180000, statut: "Refusé" },
@@ -35,7 +36,7 @@ async function installerAvecVoeux(page: Page): Promise<void> {
 
 describe("liste d'un module", () => {
   it("cherche sans tenir compte des accents, filtre, trie dates et montants, et supprime plusieurs fiches", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;
     await installerAvecVoeux(page);
 
@@ -77,6 +78,18 @@ describe("liste d'un module", () => {
     await expect.poll(() => premiereColonne(page)).toEqual(["V-B"]);
     await page.getByRole("searchbox", { name: `Rechercher dans ${VOEUX}` }).fill("");
 
+    // A double click on a header opens alignment mode on that column and leaves the sort as it was.
+    await tableau(page).getByRole("columnheader", { name: "Code vœu" }).dblclick();
+    const barre = page.getByRole("toolbar", { name: "Alignement et espacement des cellules du tableau" });
+    expect(await barre.locator(".veldor-alignement-cible").innerText()).toBe("En-tête · Code vœu");
+    expect(await tableau(page).locator("th").nth(6).innerText()).toBe("Frais scolarité / CVEC [A-Z]");
+    await barre.getByRole("button", { name: "Droite" }).click();
+    expect(await tableau(page).locator("td:nth-child(2)").evaluateAll((cellules) => cellules.map((c) => getComputedStyle(c).textAlign))).toEqual(
+      ["right", "right", "right"],
+    );
+    await page.getByRole("button", { name: "Alignement (1)" }).click();
+    expect(await barre.count()).toBe(0);
+
     await page.getByRole("checkbox", { name: "Sélectionner V-A" }).check();
     await page.getByRole("checkbox", { name: "Sélectionner V-B" }).check();
     await page.getByRole("button", { name: "Supprimer (2)" }).click();
@@ -92,37 +105,34 @@ describe("liste d'un module", () => {
   });
 
   it("compte les exemples seuls, puis les laisse de côté dès qu'une vraie fiche est affichée", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;
-    await installerProprietaire(page);
     await ouvrirModule(page, VOEUX);
     await expect.poll(() => compteur(page)).toBe("0 élément");
     await page.getByText(`Aucun élément enregistré dans ${VOEUX}.`).waitFor();
     expect(await page.getByRole("button", { name: "Créer le premier élément" }).isVisible()).toBe(true);
 
     await page.getByRole("button", { name: "Accueil", exact: true }).click();
-    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
-    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).waitFor({ state: "detached" });
+    await chargerExemples(page);
     await ouvrirModule(page, VOEUX);
     await expect.poll(() => compteur(page)).toBe("3 éléments (exemples)");
     expect(await tableau(page).locator(".veldor-badge-exemple").allInnerTexts()).toEqual(["EXEMPLE", "EXEMPLE", "EXEMPLE"]);
     expect(await page.locator(".veldor-mod-indicateur-valeur").allInnerTexts()).toEqual(["0 FCFA", "525 000 FCFA", "1", "3"]);
     await capturerTroisLargeurs(page, "module-exemples");
 
-    await ajouterFiches(page, "voeux_universites", [{ code_voeu: "V-REEL", montant_attendu: 1000, montant_verse: 400, reste_a_payer: 600, statut: "Accepté" }]);
-    await ouvrirModule(page, "Pièces justificatives et diplômes");
-    await ouvrirModule(page, VOEUX);
-    await expect.poll(() => compteur(page)).toBe("4 éléments");
-    expect(await page.locator(".veldor-mod-indicateur-valeur").allInnerTexts()).toEqual(["400 FCFA", "600 FCFA", "0", "1"]);
+    // Saving a sample turns it into an ordinary record: from then on only it counts.
+    await page.getByRole("button", { name: "Modifier", exact: true }).first().click();
+    await page.getByRole("button", { name: "Mettre à jour" }).click();
+    await expect.poll(() => messageModule(page)).toBe("Modifications enregistrées.");
+    await expect.poll(() => compteur(page)).toBe("3 éléments");
+    expect(await tableau(page).locator(".veldor-badge-exemple").count()).toBe(2);
+    expect(await page.locator(".veldor-mod-indicateur-valeur").allInnerTexts()).toEqual(["0 FCFA", "185 000 FCFA", "1", "1"]);
     await fermer(session);
   });
 
   it("au téléphone : trois colonnes, ligne de totaux, feuille d'actions, menu Outils et retour arrière", async () => {
-    const session = await banc.ouvrir({ taille: TELEPHONE });
+    const session = await sessionProprietaire(banc, TELEPHONE, true);
     const { page } = session;
-    await installerProprietaire(page);
-    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
-    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).waitFor({ state: "detached" });
     await ouvrirModuleTelephone(page, "Vœux", VOEUX);
 
     expect((await tableau(page).locator("thead th").allInnerTexts()).slice(1, 4)).toEqual(["Code vœu", "Université", "Frais"]);
@@ -169,9 +179,8 @@ describe("liste d'un module", () => {
   });
 
   it("exporte la liste affichée en CSV et importe un fichier écrit à la main", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;
-    await installerProprietaire(page);
     await ajouterFiches(page, "voeux_universites", [
       { code_voeu: "V-1", etablissement_ville: "Lyon; Villeurbanne", formation_visee: 'Master "IA"', montant_attendu: 1200, statut: "Accepté" },
     ]);
@@ -198,11 +207,8 @@ describe("liste d'un module", () => {
   });
 
   it("un lecteur voit la liste sans aucune action d'écriture", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await sessionProprietaire(banc, LARGE, true);
     const { page } = session;
-    await installerProprietaire(page);
-    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
-    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).waitFor({ state: "detached" });
     await ajouterComptes(page, [{ identifiant: "lecteur1", pin: "135790", role: "lecteur", nom_complet: "Léa Lecture" }]);
     await page.reload();
     await page.getByRole("heading", { name: /^Tableau de bord — / }).waitFor();

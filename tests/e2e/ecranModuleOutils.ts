@@ -4,12 +4,32 @@ import { mkdir } from "node:fs/promises";
 import { resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { NOM_BASE } from "../../ui/store/base";
+import { installerProprietaire, type OptionsSession, type Session } from "./coquille/banc";
 
 const dossierCaptures = resolve(import.meta.dirname, "../../test-artefacts");
 
 export const TELEPHONE = { width: 375, height: 780 };
 export const TABLETTE = { width: 800, height: 900 };
 export const LARGE = { width: 1280, height: 900 };
+
+/** A fresh browser context at this size, the owner installed, the samples of the five modules loaded or not. */
+export async function sessionProprietaire(
+  banc: { ouvrir: (options?: OptionsSession) => Promise<Session> },
+  taille = LARGE,
+  exemples = false,
+): Promise<Session> {
+  const session = await banc.ouvrir({ taille });
+  await installerProprietaire(session.page);
+  if (exemples) await chargerExemples(session.page);
+  return session;
+}
+
+/** The dashboard's sample button, on the dashboard. */
+export async function chargerExemples(page: Page): Promise<void> {
+  const bouton = page.getByRole("button", { name: "Charger des exemples (5 modules)" });
+  await bouton.click();
+  await bouton.waitFor({ state: "detached" });
+}
 
 /** Opens a module from the side bar (wide and tablet layouts; the tablet shows the full name as a hint). */
 export async function ouvrirModule(page: Page, nom: string): Promise<void> {

@@ -1,8 +1,8 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { dateDuJourFr } from "../../ui/catalogue";
-import { bancCoquille, fermer, installerProprietaire } from "./coquille/banc";
-import { capturerTroisLargeurs, compteur, LARGE, lireJournal, messageModule, ouvrirModule, premiereColonne, TABLETTE } from "./ecranModuleOutils";
+import { bancCoquille, fermer } from "./coquille/banc";
+import { capturerTroisLargeurs, compteur, LARGE, lireJournal, messageModule, ouvrirModule, premiereColonne, sessionProprietaire, TABLETTE } from "./ecranModuleOutils";
 
 const banc = bancCoquille();
 
@@ -19,9 +19,8 @@ async function nouveauVoeu(page: Page): Promise<void> {
 
 describe("formulaire d'une fiche", () => {
   it("crée, refuse les saisies fautives, calcule en direct, modifie et supprime avec les messages exacts", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;
-    await installerProprietaire(page);
     await ouvrirModule(page, VOEUX);
     await page.getByRole("button", { name: "Créer le premier élément" }).click();
     await page.getByRole("heading", { name: "Enregistrer — Vœu universitaire" }).waitFor();
@@ -88,9 +87,8 @@ describe("formulaire d'une fiche", () => {
   });
 
   it("garde le brouillon d'une nouvelle fiche après un rechargement et protège la saisie en cours", async () => {
-    const session = await banc.ouvrir({ taille: TABLETTE });
+    const session = await sessionProprietaire(banc, TABLETTE);
     const { page } = session;
-    await installerProprietaire(page);
     await ouvrirModule(page, VOEUX);
     await nouveauVoeu(page);
     await champ(page, "Université & Ville *").fill("Université de Rennes");
@@ -137,9 +135,8 @@ describe("formulaire d'une fiche", () => {
   });
 
   it("crée un vœu depuis le champ de référence d'une pièce et le sélectionne", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;
-    await installerProprietaire(page);
     await ouvrirModule(page, PIECES);
     await page.getByRole("button", { name: "Ajouter Pièce dossier EEF" }).click();
     await page.getByRole("button", { name: "Créer rapidement : Vœu universitaire" }).click();
@@ -185,9 +182,8 @@ describe("formulaire d'une fiche", () => {
   });
 
   it("champ date : masque de saisie, date ISO collée, sélection d'un segment et calendrier", async () => {
-    const session = await banc.ouvrir({ taille: LARGE });
+    const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;
-    await installerProprietaire(page);
     await ouvrirModule(page, VOEUX);
     await nouveauVoeu(page);
     const date = champ(page, "Date limite dépôt *");

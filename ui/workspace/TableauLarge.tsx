@@ -1,5 +1,5 @@
 import { memo, useMemo, useRef, type MouseEvent } from "react";
-import { estChampMontant, type DefinitionChamp, type DefinitionModule, type Fiche } from "../catalogue";
+import { estChampMontant, type DefinitionChamp, type Fiche } from "../catalogue";
 import { Icone } from "../shell/Icone";
 import {
   alignementCellule,
@@ -9,31 +9,21 @@ import {
   type CibleAlignement,
   type PreferencesAlignement,
 } from "./disposition";
+import type { ProprietesTableau } from "./tableau";
 import type { EtatTri } from "./tri";
 import { BadgeExemple, ValeurCellule } from "./ValeurCellule";
 
 const NOMBRE_COLONNES_LARGES = 6;
 
-export interface ProprietesTableauLarge {
-  config: DefinitionModule;
-  fiches: readonly Fiche[];
-  /** Rows drawn so far; totals and "select all" always count every record. */
-  nombreRendu: number;
-  devise: string;
-  selection: ReadonlySet<string>;
-  tri: EtatTri;
+export interface ProprietesTableauLarge extends ProprietesTableau {
   preferences: PreferencesAlignement;
   modeAlignement: boolean;
   cible: CibleAlignement | null;
   peutEcrire: boolean;
-  onTri: (cle: string) => void;
   /** Restores the sort that a double click's first click changed. */
   onTriRetabli: (tri: EtatTri) => void;
   /** A header or cell chosen as alignment target; `activer` turns alignment mode on. */
   onCible: (cible: CibleAlignement, activer: boolean) => void;
-  onCocher: (id: string, coche: boolean) => void;
-  onToutCocher: () => void;
-  onOuvrir: (fiche: Fiche) => void;
   onModifier: (fiche: Fiche) => void;
 }
 

@@ -1,23 +1,12 @@
 import { useMemo } from "react";
-import { formaterMontant, type DefinitionModule, type Fiche } from "../catalogue";
+import { formaterMontant, type Fiche } from "../catalogue";
 import { colonnesListeMobile, libelleFiche, totauxListeMobile } from "./disposition";
-import type { EtatTri } from "./tri";
+import type { ProprietesTableau } from "./tableau";
 import { BadgeExemple, texteValeur, ValeurCellule } from "./ValeurCellule";
 
 const NOMBRE_COLONNES_TELEPHONE = 3;
 
-interface ProprietesTableauTelephone {
-  config: DefinitionModule;
-  fiches: readonly Fiche[];
-  /** Rows drawn so far; totals and "select all" always count every record. */
-  nombreRendu: number;
-  devise: string;
-  selection: ReadonlySet<string>;
-  tri: EtatTri;
-  onTri: (cle: string) => void;
-  onCocher: (id: string, coche: boolean) => void;
-  onToutCocher: () => void;
-  onOuvrir: (fiche: Fiche) => void;
+interface ProprietesTableauTelephone extends ProprietesTableau {
   onActions: (fiche: Fiche) => void;
 }
 

@@ -2,6 +2,7 @@ import type { DefinitionModule, Fiche } from "../catalogue";
 import { CartesIndicateurs } from "./CartesIndicateurs";
 import { BarreAlignement, type CibleAlignement, type PorteeAlignement, type PreferencesAlignement } from "./disposition";
 import { champStatut, TOUS_LES_STATUTS } from "./recherche";
+import type { ProprietesTableau } from "./tableau";
 import { TableauLarge } from "./TableauLarge";
 import { TableauTelephone } from "./TableauTelephone";
 import type { EtatTri } from "./tri";
@@ -73,6 +74,18 @@ function MessageVide(props: Pick<ProprietesVueListe, "config" | "moduleVide" | "
 export function VueListe(props: ProprietesVueListe) {
   const { config, affichees, selection, telephone, modeAlignement } = props;
   const statut = champStatut(config);
+  const tableau: ProprietesTableau = {
+    config,
+    fiches: affichees,
+    nombreRendu: props.nombreRendu,
+    devise: props.devise,
+    selection,
+    tri: props.tri,
+    onTri: props.onTri,
+    onCocher: props.onCocher,
+    onToutCocher: props.onToutCocher,
+    onOuvrir: props.onOuvrir,
+  };
   const options = statut?.options ?? [];
 
   return (
@@ -137,37 +150,16 @@ export function VueListe(props: ProprietesVueListe) {
       )}
       {affichees.length > 0 &&
         (telephone && !modeAlignement ? (
-          <TableauTelephone
-            config={config}
-            fiches={affichees}
-            nombreRendu={props.nombreRendu}
-            devise={props.devise}
-            selection={selection}
-            tri={props.tri}
-            onTri={props.onTri}
-            onCocher={props.onCocher}
-            onToutCocher={props.onToutCocher}
-            onOuvrir={props.onOuvrir}
-            onActions={props.onActions}
-          />
+          <TableauTelephone {...tableau} onActions={props.onActions} />
         ) : (
           <TableauLarge
-            config={config}
-            fiches={affichees}
-            nombreRendu={props.nombreRendu}
-            devise={props.devise}
-            selection={selection}
-            tri={props.tri}
+            {...tableau}
             preferences={props.preferences}
             modeAlignement={modeAlignement}
             cible={props.cible}
             peutEcrire={props.peutEcrire}
-            onTri={props.onTri}
             onTriRetabli={props.onTriRetabli}
             onCible={props.onCible}
-            onCocher={props.onCocher}
-            onToutCocher={props.onToutCocher}
-            onOuvrir={props.onOuvrir}
             onModifier={props.onModifier}
           />
         ))}

@@ -1,22 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { stockageMemoire, stockageRefuse } from "../shell/preferences/stockageDeTest";
 import { cleBrouillon, ecrireBrouillon, fusionnerBrouillon, lireBrouillon, retirerBrouillon } from "./brouillon";
 
-function stockageEnMemoire(): Storage {
-  const donnees = new Map<string, string>();
-  return {
-    get length() {
-      return donnees.size;
-    },
-    clear: () => donnees.clear(),
-    getItem: (cle) => donnees.get(cle) ?? null,
-    key: (i) => [...donnees.keys()][i] ?? null,
-    removeItem: (cle) => void donnees.delete(cle),
-    setItem: (cle, valeur) => void donnees.set(cle, String(valeur)),
-  };
-}
-
 describe("brouillons de formulaire", () => {
-  beforeEach(() => vi.stubGlobal("localStorage", stockageEnMemoire()));
+  beforeEach(() => vi.stubGlobal("localStorage", stockageMemoire()));
   afterEach(() => vi.unstubAllGlobals());
 
   it("sépare le travail réel et la formation", () => {
@@ -39,10 +26,7 @@ describe("brouillons de formulaire", () => {
   });
 
   it("un stockage qui refuse tout ne fait pas échouer le formulaire", () => {
-    const refus = () => {
-      throw new Error("SecurityError");
-    };
-    vi.stubGlobal("localStorage", { getItem: refus, setItem: refus, removeItem: refus });
+    vi.stubGlobal("localStorage", stockageRefuse());
     expect(() => ecrireBrouillon("module1", false, { a: 1 })).not.toThrow();
     expect(lireBrouillon("module1", false)).toBeNull();
     expect(() => retirerBrouillon("module1", false)).not.toThrow();
