@@ -6,16 +6,8 @@ import { BarreContexteModule } from "./BarreContexteModule";
 import { CarteMessage } from "./CarteMessage";
 import { chargerListes, type ListesModule } from "./chargement";
 import { exporterCsv, importerCsv } from "./csv";
-import { Dialogue } from "./Dialogue";
-import {
-  cibleInitiale,
-  libelleFiche,
-  lireAlignements,
-  nombreReglages,
-  porteeDeCible,
-  type CibleAlignement,
-  type PorteeAlignement,
-} from "./disposition";
+import { DialogueSuppression } from "./DialogueSuppression";
+import { libelleFiche, nombreReglages } from "./disposition";
 import { ecrireFicheModule, supprimerFichesModule, type ContexteEcriture } from "./ecritureFiche";
 import { EnteteModule } from "./EnteteModule";
 import { lireEtatVue, memoriserEtatVue } from "./etatVue";
@@ -25,6 +17,7 @@ import { FormulaireFiche } from "./FormulaireFiche";
 import { filtrerFiches, TOUS_LES_STATUTS } from "./recherche";
 import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
 import { basculerTri, trierFiches, type EtatTri } from "./tri";
+import { useAlignement } from "./useAlignement";
 import { useFormulaireFiche } from "./useFormulaireFiche";
 import { useStable } from "./useStable";
 import { useRenduProgressif } from "./useRenduProgressif";
@@ -67,10 +60,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const [suppression, setSuppression] = useState<DemandeSuppression | null>(null);
   const [feuille, setFeuille] = useState<Fiche | null>(null);
   const [menuOutils, setMenuOutils] = useState(false);
-  const [preferences, setPreferences] = useState(() => lireAlignements(config.id));
-  const [modeAlignement, setModeAlignement] = useState(false);
-  const [cible, setCible] = useState<CibleAlignement | null>(null);
-  const [portee, setPortee] = useState<PorteeAlignement>("cellule");
+  const alignement = useAlignement(config.id);
   const telephone = useTelephone();
   const scrollY = useRef(etatInitial.scrollY);
   const suppressionEnCours = useRef(false);
@@ -100,7 +90,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     [listes.fiches, config, rechercheDifferee, filtreStatut, tri],
   );
 
-  const { nombreRendu, sentinelle } = useRenduProgressif(affichees.length, `${rechercheDifferee}|${filtreStatut}|${tri.colonne}|${tri.sens}`);
+  const cleRendu = `${rechercheDifferee}|${filtreStatut}|${tri.colonne}|${tri.sens}`;
+  const { nombreRendu, sentinelle } = useRenduProgressif(affichees.length, cleRendu);
 
   const memoriserVue = () =>
     memoriserEtatVue(config.id, { recherche, filtreStatut, triColonne: tri.colonne, triSens: tri.sens, scrollY: scrollY.current });
@@ -193,22 +184,6 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     if (resultat) setMessage(resultat.message);
   };
 
-  const basculerAlignement = () => {
-    if (!modeAlignement && !cible) {
-      const initiale = cibleInitiale(affichees.map((fiche) => fiche.id), config.colonnes);
-      if (initiale) {
-        setCible(initiale);
-        setPortee("cellule");
-      }
-    }
-    setModeAlignement(!modeAlignement);
-  };
-
-  const choisirCible = useStable((nouvelle: CibleAlignement, activer: boolean) => {
-    setCible(nouvelle);
-    setPortee(porteeDeCible(nouvelle));
-    if (activer) setModeAlignement(true);
-  });
   const cocher = useStable((id: string, coche: boolean) =>
     setSelection((avant) => {
       const apres = new Set(avant);
@@ -270,12 +245,12 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         telephone={telephone}
         peutEcrire={droits.peutEcrire}
         listeVide={affichees.length === 0}
-        nombreReglages={nombreReglages(preferences)}
+        nombreReglages={nombreReglages(alignement.preferences)}
         menuOuvert={menuOutils}
         onMenu={setMenuOutils}
         onImporter={(fichier) => void importer(fichier)}
         onExporter={() => void exporter()}
-        onAlignement={basculerAlignement}
+        onAlignement={() => alignement.basculer(affichees, config.colonnes)}
         onRetourListe={quitterVue}
       />
       {message && <CarteMessage message={message} onFermer={() => setMessage(null)} />}
@@ -295,10 +270,10 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           peutEcrire={droits.peutEcrire}
           peutSupprimer={droits.peutSupprimer}
           telephone={telephone}
-          modeAlignement={modeAlignement}
-          preferences={preferences}
-          cible={cible}
-          portee={portee}
+          modeAlignement={alignement.modeAlignement}
+          preferences={alignement.preferences}
+          cible={alignement.cible}
+          portee={alignement.portee}
           onRecherche={setRecherche}
           onFiltre={setFiltreStatut}
           onEffacerFiltres={() => {
@@ -311,9 +286,9 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           onTriRetabli={setTri}
           onCocher={cocher}
           onToutCocher={toutCocher}
-          onCible={choisirCible}
-          onPortee={setPortee}
-          onPreferences={setPreferences}
+          onCible={alignement.choisirCible}
+          onPortee={alignement.setPortee}
+          onPreferences={alignement.setPreferences}
           onOuvrir={ouvrirFiche}
           onModifier={ouvrirEdition}
           onActions={setFeuille}
@@ -346,25 +321,11 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         />
       )}
       {suppression && (
-        <Dialogue
-          titre="Confirmer la suppression"
-          onFermer={() => setSuppression(null)}
-          actions={
-            <>
-              <button type="button" className="veldor-mod-bouton" onClick={() => setSuppression(null)}>
-                Annuler
-              </button>
-              <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={() => void confirmerSuppression()}>
-                Confirmer la suppression
-              </button>
-            </>
-          }
-        >
-          <p>
-            Voulez-vous supprimer définitivement <strong>{suppression.libelle}</strong> ? Cette opération est enregistrée dans
-            le journal d'audit SHA-256.
-          </p>
-        </Dialogue>
+        <DialogueSuppression
+          libelle={suppression.libelle}
+          onConfirmer={() => void confirmerSuppression()}
+          onAnnuler={() => setSuppression(null)}
+        />
       )}
       {feuille && (
         <FeuilleActions
