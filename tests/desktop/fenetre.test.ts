@@ -2,8 +2,9 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { dossiersTemporaires, Pilote, type Session } from "./webdriver";
 
-const texteChargement = "Chargement de VELDOR Orvanel Pro...";
-const pageChargee = `return document.readyState === "complete" && document.body.innerText.includes(${JSON.stringify(texteChargement)})`;
+// A new installation: once loaded, the interface shows the set-up assistant.
+const texteAssistant = "Initialisation de l'appareil maître";
+const pageChargee = `return document.readyState === "complete" && document.body.innerText.includes(${JSON.stringify(texteAssistant)})`;
 
 describe("fenêtre de l'application", () => {
   const dossiers = dossiersTemporaires();
@@ -22,14 +23,14 @@ describe("fenêtre de l'application", () => {
     dossiers.nettoyer();
   });
 
-  it("montre la page d'entrée et son texte de chargement", async () => {
+  it("montre la page d'entrée et l'assistant d'une nouvelle installation", async () => {
     expect(await session.titre()).toBe("VELDOR Orvanel Pro — Application hors ligne VELDOR");
     const racine = await session.executer<{ lang: string; theme: string; url: string; secure: boolean }>(
       `return { lang: document.documentElement.lang, theme: document.documentElement.dataset.theme,
                 url: location.href, secure: window.isSecureContext }`,
     );
     expect(racine).toEqual({ lang: "fr", theme: "clair", url: "veldor://app/index.html", secure: true });
-    expect(await session.executer<string>(`return document.getElementById("root").innerText`)).toBe(texteChargement);
+    expect(await session.executer<string>(`return document.getElementById("root").innerText`)).toContain(texteAssistant);
   });
 
   it("ouvre IndexedDB et charge les fichiers statiques", async () => {
