@@ -3,16 +3,13 @@ import { useEffect, useState } from "react";
 import { Coquille } from "./Coquille";
 import { demarrer, type EtatDemarrage } from "./demarrage/demarrage";
 import { NOM_APPLICATION } from "./identite";
+import { MessageErreur } from "./MessageErreur";
 
 export function Chargement({ erreur = "" }: { erreur?: string }) {
   return (
     <div className="veldor-chargement">
       <p>Chargement de {NOM_APPLICATION}...</p>
-      {erreur !== "" && (
-        <p className="veldor-erreur" role="alert">
-          {erreur}
-        </p>
-      )}
+      <MessageErreur texte={erreur} />
     </div>
   );
 }

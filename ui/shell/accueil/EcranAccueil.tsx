@@ -6,6 +6,7 @@ import { genererExemples } from "../../store/exemples";
 import { useShell } from "../ContexteShell";
 import { Icone } from "../Icone";
 import { totalFiches } from "../session/comptage";
+import { MessageErreur } from "../MessageErreur";
 
 function ChargementExemples() {
   const { compte, recompter } = useShell();
@@ -30,11 +31,7 @@ function ChargementExemples() {
       <button type="button" className="veldor-action veldor-action-primaire" disabled={enCours} onClick={() => void charger()}>
         {enCours ? "Chargement des exemples..." : "Charger des exemples (5 modules)"}
       </button>
-      {erreur !== "" && (
-        <p className="veldor-erreur" role="alert">
-          {erreur}
-        </p>
-      )}
+      <MessageErreur texte={erreur} />
     </>
   );
 }

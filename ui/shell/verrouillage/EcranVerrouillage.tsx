@@ -5,6 +5,7 @@ import { ajusterTitre } from "../cadre/ajusterTitre";
 import { LogoApplication } from "../cadre/Logos";
 import { Icone } from "../Icone";
 import { NOM_APPLICATION } from "../identite";
+import { MessageErreur } from "../MessageErreur";
 import {
   comptesActifs,
   garderChiffresPin,
@@ -131,11 +132,7 @@ export function EcranVerrouillage({ comptes, raisonVerrouillage, onConnecte }: E
           </div>
         </div>
 
-        {erreur !== "" && (
-          <p className="veldor-erreur" role="alert">
-            {erreur}
-          </p>
-        )}
+        <MessageErreur texte={erreur} />
         <button type="submit" className="veldor-action veldor-action-primaire veldor-action-large" disabled={verification}>
           <Icone nom="cadenas" />
           {verification ? "Vérification..." : "Déverrouiller l'application"}
