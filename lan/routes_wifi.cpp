@@ -32,8 +32,17 @@ RouteApi trouver_route_api(std::string_view methode, std::string_view chemin) {
 }
 
 json corps_json(const RequeteHttp& requete) {
-  json corps = json::parse(requete.corps, nullptr, false);
-  return corps.is_object() ? corps : json::object();
+  // Records are copied and written recursively: a body nested deeper than
+  // any record could be would exhaust a connection thread's stack, so it is
+  // read like any other invalid body.
+  constexpr int profondeur_maximale = 64;
+  bool trop_profond = false;
+  const json::parser_callback_t surveiller = [&](int profondeur, json::parse_event_t, json&) {
+    if (profondeur > profondeur_maximale) trop_profond = true;
+    return !trop_profond;
+  };
+  json corps = json::parse(requete.corps, surveiller, false);
+  return corps.is_object() && !trop_profond ? corps : json::object();
 }
 
 }  // namespace veldor::lan

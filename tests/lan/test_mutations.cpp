@@ -242,3 +242,19 @@ TEST(Mutations, ListeDesOperationsBorneeAMille) {
   EXPECT_EQ(etat.operations_appliquees.back(), "op-0");
   EXPECT_NE(muter(ecriture("op-1000", json{{"id", "v1"}})).corps.find("idempotent"), std::string::npos);
 }
+
+TEST(Mutations, ImbricationDemesureeRefuseeSansArretDuServeur) {
+  ServeurEssai serveur(snapshot_essai());
+  const std::string jeton = connecter(serveur, "gerard");
+  // Half a million nested arrays: copying or writing such a record would
+  // exhaust the connection thread's stack.
+  const std::string profond = std::string(500000, '[') + std::string(500000, ']');
+  const std::string corps = R"({"type":"upsert","table":"voeux_universites","op_uuid":"op-profond","record":{"id":"p","x":)" +
+                            profond + "}}";
+  const auto reponse = requete(serveur.port(), "POST", "/api/wifi/mutate", corps, jeton);
+  EXPECT_EQ(reponse.code, 400);
+  EXPECT_EQ(erreur(reponse), "Paramètres de mutation incomplets (table/op_uuid).");
+  // The server still answers and nothing was queued.
+  EXPECT_EQ(serveur.get("/api/wifi/info").code, 200);
+  EXPECT_TRUE(serveur.tirer()["mutations"].empty());
+}
