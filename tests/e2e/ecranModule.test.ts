@@ -139,7 +139,13 @@ describe("liste d'un module", () => {
     expect(await tableau(page).locator("tfoot").innerText()).toMatch(/Total \(3\)\s+525 000 FCFA/);
 
     await page.getByRole("button", { name: "Outils ▾" }).click();
-    expect(await page.getByRole("menu").getByRole("button").allInnerTexts()).toEqual(["Importer CSV", "CSV", "Alignement"]);
+    expect(await page.getByRole("menu").getByRole("button").allInnerTexts()).toEqual([
+      "Importer CSV",
+      "CSV",
+      "Alignement",
+      "Aperçu",
+      "Fiche vierge",
+    ]);
     // The shell's back action closes the menu before anything else.
     await page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
     expect(await page.getByRole("button", { name: "Outils ▾" }).isVisible()).toBe(true);
@@ -151,6 +157,8 @@ describe("liste d'un module", () => {
       "Fermer",
       "Ouvrir la fiche détaillée",
       "Modifier l'enregistrement",
+      "Consulter / PDF A4 interne",
+      "Imprimer A4",
       "Supprimer",
     ]);
     await feuille.getByRole("button", { name: "Ouvrir la fiche détaillée" }).click();
@@ -224,7 +232,12 @@ describe("liste d'un module", () => {
     expect(await page.getByRole("button", { name: /^Supprimer/ }).count()).toBe(0);
     await page.getByRole("button", { name: "Ouvrir" }).first().click();
     await page.getByRole("heading", { name: /^Fiche Vœu universitaire — / }).waitFor();
-    expect(await page.locator(".veldor-fiche-actions").getByRole("button").allInnerTexts()).toEqual(["WhatsApp"]);
+    expect(await page.locator(".veldor-fiche-actions").getByRole("button").allInnerTexts()).toEqual([
+      "WhatsApp",
+      "Aperçu",
+      "Imprimer",
+      "Exporter PDF",
+    ]);
     await page.getByRole("button", { name: "Retour à la liste" }).click();
 
     await page.setViewportSize(TELEPHONE);

@@ -18,6 +18,8 @@ import {
   type Taille,
 } from "./VisualiseurDocumentMesures";
 import { partagerPdf, type GenerateurPdf } from "./VisualiseurDocumentPartage";
+// The buttons look like those of the module screen that opens the viewer.
+import "../workspace/ecranModule.css";
 import "./VisualiseurDocument.css";
 
 type Action = () => void | Promise<void>;
@@ -146,7 +148,7 @@ export function VisualiseurDocument(props: ProprietesVisualiseurDocument) {
 
   const cadre = tailleCadre(nominale, hauteurFeuille, zoom);
   const statutAffiche = statut ?? props.statutOperation;
-  const classeChoix = (actif: boolean) => (actif ? "veldor-visu-bouton veldor-visu-actif" : "veldor-visu-bouton");
+  const classeChoix = (actif: boolean) => (actif ? "veldor-mod-bouton veldor-mod-bouton-principal" : "veldor-mod-bouton");
 
   return createPortal(
     <div className="veldor-visu-fond veldor-no-print">
@@ -159,13 +161,13 @@ export function VisualiseurDocument(props: ProprietesVisualiseurDocument) {
         tabIndex={-1}
       >
         <div className="veldor-visu-barre veldor-no-print">
-          <button type="button" className="veldor-visu-bouton" aria-label="Retour à l'écran précédent" onClick={props.onFermer}>
+          <button type="button" className="veldor-mod-bouton" aria-label="Retour à l'écran précédent" onClick={props.onFermer}>
             Retour
           </button>
           <strong className="veldor-visu-nom" title={titre}>
             {titre}
           </strong>
-          <button type="button" className="veldor-visu-bouton" aria-label="Fermer le visualiseur documentaire" onClick={props.onFermer}>
+          <button type="button" className="veldor-mod-bouton" aria-label="Fermer le visualiseur documentaire" onClick={props.onFermer}>
             Fermer
           </button>
         </div>
@@ -185,13 +187,13 @@ export function VisualiseurDocument(props: ProprietesVisualiseurDocument) {
             ))}
           </div>
           <div className="veldor-visu-groupe">
-            <button type="button" className="veldor-visu-bouton" aria-label="Zoom arrière" onClick={() => zoomManuel(-1)}>
+            <button type="button" className="veldor-mod-bouton" aria-label="Zoom arrière" onClick={() => zoomManuel(-1)}>
               −
             </button>
             <span className="veldor-visu-zoom" aria-live="polite">
               {texteZoom(zoom)}
             </span>
-            <button type="button" className="veldor-visu-bouton" aria-label="Zoom avant" onClick={() => zoomManuel(1)}>
+            <button type="button" className="veldor-mod-bouton" aria-label="Zoom avant" onClick={() => zoomManuel(1)}>
               +
             </button>
             <button type="button" className={classeChoix(mode === "width")} aria-pressed={mode === "width"} title="Ajuster à la largeur" onClick={() => setMode("width")}>
@@ -205,13 +207,13 @@ export function VisualiseurDocument(props: ProprietesVisualiseurDocument) {
             </button>
           </div>
           <div className="veldor-visu-groupe">
-            <button type="button" className="veldor-visu-bouton" disabled={page === 0} onClick={() => setPage(page - 1)}>
+            <button type="button" className="veldor-mod-bouton" disabled={page === 0} onClick={() => setPage(page - 1)}>
               Préc.
             </button>
             <span className="veldor-visu-page">
               Page {page + 1} / {feuilles.length}
             </span>
-            <button type="button" className="veldor-visu-bouton" disabled={page >= feuilles.length - 1} onClick={() => setPage(page + 1)}>
+            <button type="button" className="veldor-mod-bouton" disabled={page >= feuilles.length - 1} onClick={() => setPage(page + 1)}>
               Suiv.
             </button>
           </div>
@@ -239,23 +241,23 @@ export function VisualiseurDocument(props: ProprietesVisualiseurDocument) {
             </p>
           )}
           <div className="veldor-visu-groupe">
-            <button type="button" className="veldor-visu-bouton" onClick={() => void avecStatut(`Ouverture de la boîte d'impression A4 ${format}…`, props.onImprimer)}>
+            <button type="button" className="veldor-mod-bouton" onClick={() => void avecStatut(`Ouverture de la boîte d'impression A4 ${format}…`, props.onImprimer)}>
               Imprimer
             </button>
             <button
               type="button"
-              className="veldor-visu-bouton veldor-visu-principal"
+              className="veldor-mod-bouton veldor-mod-bouton-principal"
               onClick={() => void avecStatut(`Enregistrement du PDF A4 ${format}…`, props.onTelechargerPdf)}
             >
               Enregistrer PDF
             </button>
             {(onPartager || genererPdfBase64) && (
-              <button type="button" className="veldor-visu-bouton" onClick={() => void partager()}>
+              <button type="button" className="veldor-mod-bouton" onClick={() => void partager()}>
                 Partager
               </button>
             )}
             {onOuvrirExterne && (
-              <button type="button" className="veldor-visu-bouton" title="Ouvrir dans une application PDF externe (facultatif)" onClick={() => void onOuvrirExterne()}>
+              <button type="button" className="veldor-mod-bouton" title="Ouvrir dans une application PDF externe (facultatif)" onClick={() => void onOuvrirExterne()}>
                 Externe
               </button>
             )}

@@ -1,6 +1,7 @@
 import { useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
 import { droitsDuRole } from "../access/roles";
 import type { Fiche, ValeursFiche } from "../catalogue";
+import { VisualiseurDocument } from "../documents/VisualiseurDocument";
 import type { DemandeMutationInvite, EntreesEcranModule, VueModule } from "../shell/entreesEcrans";
 import { BarreContexteModule } from "./BarreContexteModule";
 import { CarteMessage } from "./CarteMessage";
@@ -17,6 +18,7 @@ import { FormulaireFiche } from "./FormulaireFiche";
 import { filtrerFiches, TOUS_LES_STATUTS } from "./recherche";
 import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
 import { basculerTri, trierFiches, type EtatTri } from "./tri";
+import { useActionsDocuments } from "./useActionsDocuments";
 import { useAlignement } from "./useAlignement";
 import { useFormulaireFiche } from "./useFormulaireFiche";
 import { useStable } from "./useStable";
@@ -62,6 +64,14 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const [menuOutils, setMenuOutils] = useState(false);
   const alignement = useAlignement(config.id);
   const telephone = useTelephone();
+  const documents = useActionsDocuments({
+    config,
+    structure: props.structure,
+    devise,
+    preferences: alignement.preferences,
+    message,
+    signaler: setMessage,
+  });
   const scrollY = useRef(etatInitial.scrollY);
   const suppressionEnCours = useRef(false);
 
@@ -204,6 +214,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     if (feuille) return () => setFeuille(null);
     if (suppression) return () => setSuppression(null);
     if (formulaire.creationRapide) return formulaire.fermerCreationRapide;
+    if (documents.visualiseur) return documents.fermerVisualiseur;
     return vue === "liste" ? null : quitterVue;
   };
   const retourDemande = useStable((evenement: Event) => {
@@ -251,6 +262,10 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         onImporter={(fichier) => void importer(fichier)}
         onExporter={() => void exporter()}
         onAlignement={() => alignement.basculer(affichees, config.colonnes)}
+        orientationListe={documents.orientations.liste}
+        onOrientationListe={(orientation) => documents.changerOrientation("liste", orientation)}
+        onApercu={() => documents.apercuListe(affichees)}
+        onFicheVierge={documents.ficheVierge}
         onRetourListe={quitterVue}
       />
       {message && <CarteMessage message={message} onFermer={() => setMessage(null)} />}
@@ -282,6 +297,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           }}
           onNouveau={ouvrirNouveau}
           onSupprimerSelection={() => demanderSuppression([...selection], libelleSelection(selection.size))}
+          onExporterSelection={() => documents.exporterSelection(affichees, selection)}
           onTri={(cle) => setTri(basculerTri(tri, cle))}
           onTriRetabli={setTri}
           onCocher={cocher}
@@ -315,6 +331,11 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           peutSupprimer={droits.peutSupprimer}
           onSupprimer={() => demanderSuppression([ficheOuverte.id], `cette fiche (${config.objetCentral})`)}
           onModifier={() => ouvrirEdition(ficheOuverte)}
+          orientation={documents.orientations.fiche}
+          onOrientation={(orientation) => documents.changerOrientation("fiche", orientation)}
+          onApercu={() => documents.apercuFiche(ficheOuverte)}
+          onImprimer={() => documents.imprimerFiche(ficheOuverte)}
+          onExporterPdf={() => documents.exporterFiche(ficheOuverte)}
           onWhatsApp={() =>
             void partagerFicheWhatsApp(config, ficheOuverte, props.structure.nomOrganisme, devise).then((r) => setMessage(r.message))
           }
@@ -334,10 +355,19 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           peutSupprimer={droits.peutSupprimer}
           onOuvrir={() => ouvrirFiche(feuille)}
           onModifier={() => ouvrirEdition(feuille)}
+          onConsulter={() => {
+            setFeuille(null);
+            documents.apercuFiche(feuille);
+          }}
+          onImprimer={() => {
+            setFeuille(null);
+            documents.imprimerFiche(feuille);
+          }}
           onSupprimer={() => demanderSuppression([feuille.id], libelleFiche(feuille))}
           onFermer={() => setFeuille(null)}
         />
       )}
+      {documents.visualiseur && <VisualiseurDocument {...documents.visualiseur} />}
     </section>
   );
 }

@@ -1,4 +1,6 @@
 import { useRef } from "react";
+import type { Orientation } from "../documents/orientations";
+import { SelecteurOrientation } from "../documents/SelecteurOrientation";
 import type { VueEcranModule } from "./textes";
 
 interface ProprietesEnteteModule {
@@ -7,7 +9,7 @@ interface ProprietesEnteteModule {
   vue: VueEcranModule;
   telephone: boolean;
   peutEcrire: boolean;
-  /** Nothing shown: no CSV to export. */
+  /** Nothing shown: no CSV to export, no list to preview. */
   listeVide: boolean;
   nombreReglages: number;
   menuOuvert: boolean;
@@ -15,6 +17,10 @@ interface ProprietesEnteteModule {
   onImporter: (fichier: File) => void;
   onExporter: () => void;
   onAlignement: () => void;
+  orientationListe: Orientation;
+  onOrientationListe: (orientation: Orientation) => void;
+  onApercu: () => void;
+  onFicheVierge: () => void;
   onRetourListe: () => void;
 }
 
@@ -38,6 +44,8 @@ export function EnteteModule(props: ProprietesEnteteModule) {
       <button type="button" className="veldor-mod-bouton" disabled={props.listeVide} onClick={choisir(props.onExporter)}>
         CSV
       </button>
+      {/* The orientation is a setting, not a tool: the menu stays open. */}
+      <SelecteurOrientation valeur={props.orientationListe} type="liste" onChange={props.onOrientationListe} compact />
       <button
         type="button"
         className="veldor-mod-bouton"
@@ -45,6 +53,12 @@ export function EnteteModule(props: ProprietesEnteteModule) {
         onClick={choisir(props.onAlignement)}
       >
         Alignement{props.nombreReglages > 0 ? ` (${props.nombreReglages})` : ""}
+      </button>
+      <button type="button" className="veldor-mod-bouton" disabled={props.listeVide} onClick={choisir(props.onApercu)}>
+        Aperçu
+      </button>
+      <button type="button" className="veldor-mod-bouton" onClick={choisir(props.onFicheVierge)}>
+        Fiche vierge
       </button>
     </>
   );

@@ -7,6 +7,8 @@ interface ProprietesFeuilleActions {
   peutSupprimer: boolean;
   onOuvrir: () => void;
   onModifier: () => void;
+  onConsulter: () => void;
+  onImprimer: () => void;
   onSupprimer: () => void;
   onFermer: () => void;
 }
@@ -40,6 +42,12 @@ export function FeuilleActions(props: ProprietesFeuilleActions) {
               Modifier l'enregistrement
             </button>
           )}
+          <button type="button" className="veldor-mod-bouton" onClick={props.onConsulter}>
+            Consulter / PDF A4 interne
+          </button>
+          <button type="button" className="veldor-mod-bouton" onClick={props.onImprimer}>
+            Imprimer A4
+          </button>
           {props.peutSupprimer && (
             <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={props.onSupprimer}>
               Supprimer

@@ -1,4 +1,6 @@
 import { presentationChamp, type DefinitionModule, type Fiche } from "../catalogue";
+import type { Orientation } from "../documents/orientations";
+import { SelecteurOrientation } from "../documents/SelecteurOrientation";
 import { champStatut } from "./recherche";
 import { BadgeStatut, texteValeur, ValeurCellule } from "./ValeurCellule";
 
@@ -12,6 +14,11 @@ interface ProprietesFicheDetail {
   onSupprimer: () => void;
   onModifier: () => void;
   onWhatsApp: () => void;
+  orientation: Orientation;
+  onOrientation: (orientation: Orientation) => void;
+  onApercu: () => void;
+  onImprimer: () => void;
+  onExporterPdf: () => void;
 }
 
 // Longer than this, a value gets both columns of the phone grid.
@@ -63,6 +70,21 @@ export function FicheDetail(props: ProprietesFicheDetail) {
         )}
         <button type="button" className="veldor-mod-bouton" onClick={props.onWhatsApp}>
           WhatsApp
+        </button>
+        <SelecteurOrientation valeur={props.orientation} type="fiche" onChange={props.onOrientation} compact />
+        <button type="button" className="veldor-mod-bouton" onClick={props.onApercu}>
+          Aperçu
+        </button>
+        <button type="button" className="veldor-mod-bouton" onClick={props.onImprimer}>
+          Imprimer
+        </button>
+        {/* A phone reads the PDF in the viewer; a computer saves it directly. */}
+        <button
+          type="button"
+          className="veldor-mod-bouton veldor-mod-bouton-principal"
+          onClick={telephone ? props.onApercu : props.onExporterPdf}
+        >
+          {telephone ? "PDF interne" : "Exporter PDF"}
         </button>
       </div>
     </article>

@@ -35,6 +35,7 @@ export interface ProprietesVueListe {
   onEffacerFiltres: () => void;
   onNouveau: () => void;
   onSupprimerSelection: () => void;
+  onExporterSelection: () => void;
   onTri: (cle: string) => void;
   onTriRetabli: (tri: EtatTri) => void;
   onCocher: (id: string, coche: boolean) => void;
@@ -127,10 +128,15 @@ export function VueListe(props: ProprietesVueListe) {
           </button>
         )}
       </div>
-      {selection.size > 0 && props.peutSupprimer && (
+      {selection.size > 0 && (
         <div className="veldor-barre-selection veldor-no-print">
-          <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={props.onSupprimerSelection}>
-            Supprimer ({selection.size})
+          {props.peutSupprimer && (
+            <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={props.onSupprimerSelection}>
+              Supprimer ({selection.size})
+            </button>
+          )}
+          <button type="button" className="veldor-mod-bouton" onClick={props.onExporterSelection}>
+            Exporter PDF sélection
           </button>
         </div>
       )}
