@@ -246,6 +246,8 @@ describe("liste d'un module", () => {
       "Retour",
       "Fermer",
       "Ouvrir la fiche détaillée",
+      "Consulter / PDF A4 interne",
+      "Imprimer A4",
     ]);
     await fermer(session);
   });
