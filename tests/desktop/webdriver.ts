@@ -117,6 +117,33 @@ export class Session {
     return this.pilote.requete("POST", this.chemin("/window/rect"), { width, height });
   }
 
+  /** The element a script returns, as a WebDriver reference. */
+  async element(script: string, ...args: unknown[]): Promise<string> {
+    const reference = await this.executer<Record<string, string> | null>(script, ...args);
+    const id = reference ? Object.values(reference)[0] : undefined;
+    if (!id) throw new Error(`aucun élément : ${script}`);
+    return id;
+  }
+
+  /** The visible button labelled exactly so, else the first whose text contains the label. */
+  bouton(libelle: string): Promise<string> {
+    return this.element(
+      `const visibles = [...document.querySelectorAll("button")].filter((b) => b.offsetParent !== null);
+       return visibles.find((b) => b.textContent.trim() === arguments[0])
+         ?? visibles.find((b) => b.textContent.includes(arguments[0])) ?? null;`,
+      libelle,
+    );
+  }
+
+  cliquer(element: string) {
+    return this.pilote.requete("POST", this.chemin(`/element/${element}/click`), {});
+  }
+
+  /** Types like a user, so the page's input handlers run. */
+  saisir(element: string, texte: string) {
+    return this.pilote.requete("POST", this.chemin(`/element/${element}/value`), { text: texte });
+  }
+
   async attendre(script: string, delaiMs = 15000): Promise<void> {
     const fin = Date.now() + delaiMs;
     while (Date.now() < fin) {
