@@ -1,0 +1,130 @@
+// Shared steps of the interface benchmarks: a private build of the interface
+// served on 127.0.0.1, Debian's Chromium, records shaped like the samples, and
+// timings taken inside the page so that the driver's round trips stay out.
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import type { Browser, Page } from "playwright-core";
+import { build } from "vite";
+import { catalogueModules, fichesExemples, type DefinitionModule } from "../../ui/catalogue";
+import { installerProprietaire } from "../../tests/e2e/coquille/banc";
+import { LARGE } from "../../tests/e2e/ecranModuleOutils";
+import { lancerChromium, servirDossier } from "../../tests/e2e/navigateur";
+
+export { ajouterFiches, chargerExemples, compteur } from "../../tests/e2e/ecranModuleOutils";
+export { catalogueModules };
+
+const racine = resolve(import.meta.dirname, "../..");
+
+export interface Banc {
+  navigateur: Browser;
+  /** A new browser context (its own database) whose owner has completed the assistant. */
+  nouvelleInstallation: () => Promise<Page>;
+  fermer: () => Promise<void>;
+}
+
+/** Builds the interface into its own folder: another build may empty dist/ while we measure. */
+export async function preparerBanc(): Promise<Banc> {
+  const dossier = await mkdtemp(join(tmpdir(), "veldor-banc-interface-"));
+  // The module runner that loaded this file set NODE_ENV to development: measure React's production build.
+  process.env.NODE_ENV = "production";
+  await build({ configFile: resolve(racine, "vite.config.ts"), logLevel: "error", build: { outDir: dossier, emptyOutDir: true } });
+  const [serveur, navigateur] = await Promise.all([servirDossier(dossier), lancerChromium()]);
+  return {
+    navigateur,
+    async nouvelleInstallation() {
+      const page = await (await navigateur.newContext({ viewport: LARGE })).newPage();
+      page.on("pageerror", (erreur) => console.error("erreur de la page :", erreur.message));
+      await page.goto(serveur.url);
+      await installerProprietaire(page);
+      return page;
+    },
+    async fermer() {
+      await navigateur.close();
+      await serveur.fermer();
+      await rm(dossier, { recursive: true, force: true });
+    },
+  };
+}
+
+/** `nombre` ordinary records cycling through the module's samples, each with its own first-column value. */
+export function fichesSemblables(module: DefinitionModule, nombre: number): Record<string, unknown>[] {
+  const modeles = fichesExemples(module, "").map((fiche) => {
+    const valeurs: Record<string, unknown> = { ...fiche };
+    for (const cle of ["id", "op_uuid", "cree_le", "modifie_le", "est_exemple", "est_formation"]) delete valeurs[cle];
+    return valeurs;
+  });
+  const colonne = module.colonnes[0] ?? "id";
+  return Array.from({ length: nombre }, (_, rang) => {
+    const modele = modeles[rang % modeles.length]!;
+    return { ...modele, [colonne]: `${String(modele[colonne])}-${rang + 1}` };
+  });
+}
+
+export interface Guet {
+  /** Element whose text is watched. */
+  selecteur: string;
+  /** Event that starts the clock; none: the navigation's start. */
+  evenement?: "click" | "keydown";
+  /** Text that ends the wait; none: any text other than `avant`. */
+  attendu?: string;
+  avant?: string;
+}
+
+export interface Mesure {
+  ms: number;
+  texte: string;
+}
+
+type FenetreGuettee = { __mesure?: Mesure };
+
+/**
+ * Runs inside the page: from the event (or the navigation) to the frame drawn
+ * after the watched text has become the awaited one. The result lands in
+ * `window.__mesure`.
+ */
+export function guetter({ selecteur, evenement, attendu, avant = "" }: Guet): void {
+  const fenetre = window as unknown as FenetreGuettee;
+  delete fenetre.__mesure;
+  let debut = 0;
+  let arme = !evenement;
+  const verifier = () => {
+    if (!arme) return;
+    const texte = document.querySelector(selecteur)?.textContent ?? "";
+    if (attendu === undefined ? texte === avant : texte !== attendu) return;
+    observateur.disconnect();
+    // After the next animation frame's task, the new list has been painted.
+    requestAnimationFrame(() => setTimeout(() => (fenetre.__mesure = { ms: performance.now() - debut, texte })));
+  };
+  const observateur = new MutationObserver(verifier);
+  observateur.observe(document, { subtree: true, childList: true, characterData: true });
+  if (evenement) {
+    addEventListener(
+      evenement,
+      (evenementRecu) => {
+        debut = evenementRecu.timeStamp;
+        arme = true;
+        verifier();
+      },
+      { capture: true, once: true },
+    );
+  }
+}
+
+/** The measure armed by `guetter`, once it has landed. */
+export async function lireMesure(page: Page): Promise<Mesure> {
+  const resultat = await page.waitForFunction(() => (window as unknown as FenetreGuettee).__mesure, null, { polling: 100, timeout: 60000 });
+  return (await resultat.jsonValue()) as Mesure;
+}
+
+export function mediane(valeurs: readonly number[]): number {
+  const triees = [...valeurs].sort((a, b) => a - b);
+  const milieu = Math.floor(triees.length / 2);
+  return triees.length % 2 === 1 ? triees[milieu]! : (triees[milieu - 1]! + triees[milieu]!) / 2;
+}
+
+/** "médiane X ms (min Y, max Z)" */
+export function resume(valeurs: readonly number[]): string {
+  const ms = (v: number) => `${v.toFixed(0)} ms`;
+  return `médiane ${ms(mediane(valeurs))} (min ${ms(Math.min(...valeurs))}, max ${ms(Math.max(...valeurs))})`;
+}
