@@ -2,7 +2,7 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { dateDuJourFr } from "../../ui/catalogue";
 import { bancCoquille, fermer } from "./coquille/banc";
-import { capturerTroisLargeurs, compteur, LARGE, lireJournal, messageModule, ouvrirModule, premiereColonne, sessionProprietaire, TABLETTE } from "./ecranModuleOutils";
+import { ajouterFiches, capturerTroisLargeurs, compteur, LARGE, lireJournal, messageModule, ouvrirModule, premiereColonne, sessionProprietaire, TABLETTE } from "./ecranModuleOutils";
 
 const banc = bancCoquille();
 
@@ -131,6 +131,39 @@ describe("formulaire d'une fiche", () => {
     await expect.poll(() => messageModule(page)).toBe("Enregistrement créé avec succès.");
     await nouveauVoeu(page);
     expect(await champ(page, "Université & Ville *").inputValue()).toBe("");
+    await fermer(session);
+  });
+
+  it("revient à la hauteur de la liste quittée, après la fiche comme après sa modification", async () => {
+    const session = await sessionProprietaire(banc, LARGE);
+    const { page } = session;
+    const voeux = Array.from({ length: 60 }, (_, n) => ({
+      code_voeu: `V-${String(n).padStart(2, "0")}`,
+      type_procedure: "Hors DAP (L2/L3/Master)",
+      date_limite: "15/12/2026",
+      statut: "En attente",
+    }));
+    await ajouterFiches(page, "voeux_universites", voeux);
+    await ouvrirModule(page, VOEUX);
+    await page.getByRole("checkbox", { name: "Sélectionner V-45" }).scrollIntoViewIfNeeded();
+    const hauteur = await page.evaluate(() => window.scrollY);
+    expect(hauteur).toBeGreaterThan(300);
+    const ligne = page.locator(".veldor-tableau tbody tr", { hasText: "V-45" });
+
+    await ligne.getByRole("button", { name: "Ouvrir" }).click();
+    await page.getByRole("heading", { name: "Fiche Vœu universitaire — V-45" }).waitFor();
+    await page.getByRole("button", { name: "Retour à la liste" }).click();
+    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(hauteur);
+
+    await ligne.getByRole("button", { name: "Ouvrir" }).click();
+    await page.locator(".veldor-fiche-actions").getByRole("button", { name: "Modifier" }).click();
+    await champ(page, "Université & Ville *").fill("Université de Tours");
+    await champ(page, "Formation visée *").fill("Licence 2");
+    await champ(page, "Frais scolarité / CVEC (FCFA) *").fill("100");
+    await champ(page, "Acompte versé (FCFA) *").fill("0");
+    await page.getByRole("button", { name: "Mettre à jour" }).click();
+    await expect.poll(() => messageModule(page)).toBe("Modifications enregistrées.");
+    await expect.poll(() => page.evaluate(() => window.scrollY)).toBe(hauteur);
     await fermer(session);
   });
 

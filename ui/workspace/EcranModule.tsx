@@ -146,7 +146,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
 
   /** Before a form or a record sheet covers the list, its state and scroll position are kept. */
   const quitterListe = (suivante: VueEcranModule) => {
-    scrollY.current = window.scrollY;
+    // From the record sheet to its edit form, the place to return to is still the list's.
+    if (vue === "liste") scrollY.current = window.scrollY;
     memoriserVue();
     setFeuille(null);
     setMenuOutils(false);
