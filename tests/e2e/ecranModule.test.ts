@@ -14,6 +14,7 @@ import {
   ouvrirModule,
   ouvrirModuleTelephone,
   premiereColonne,
+  retourShell,
   sessionProprietaire,
   TELEPHONE,
 } from "./ecranModuleOutils";
@@ -147,7 +148,7 @@ describe("liste d'un module", () => {
       "Fiche vierge",
     ]);
     // The shell's back action closes the menu before anything else.
-    await page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
+    await retourShell(page);
     expect(await page.getByRole("button", { name: "Outils ▾" }).isVisible()).toBe(true);
 
     await page.getByRole("button", { name: "Actions pour VOEU-ORV-002" }).click();
@@ -179,7 +180,7 @@ describe("liste d'un module", () => {
     // A tap on a row opens its record; the back action returns to the list.
     await tableau(page).getByText("VOEU-ORV-001").click();
     await page.getByRole("heading", { name: "Fiche Vœu universitaire — VOEU-ORV-001" }).waitFor();
-    await page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
+    await retourShell(page);
     await page.getByRole("button", { name: "Actions pour VOEU-ORV-001" }).waitFor();
     await expect.poll(() => compteur(page)).toBe("2 éléments (exemples)");
     await capturerTroisLargeurs(page, "module-liste");

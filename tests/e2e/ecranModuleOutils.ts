@@ -44,6 +44,9 @@ export async function ouvrirModuleTelephone(page: Page, nomCourt: string, nom: s
   await page.getByRole("heading", { level: 1, name: nom }).waitFor();
 }
 
+/** The shell's back action, as the header's or the phone's "Retour" raises it. */
+export const retourShell = (page: Page) => page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
+
 /** The module screen's status line. */
 export const messageModule = (page: Page) => page.locator(".veldor-mod-message span").innerText();
 export const compteur = (page: Page) => page.locator(".veldor-module-compteur").innerText();

@@ -2,7 +2,19 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { dateDuJourFr } from "../../ui/catalogue";
 import { bancCoquille, fermer } from "./coquille/banc";
-import { ajouterFiches, capturerTroisLargeurs, compteur, LARGE, lireJournal, messageModule, ouvrirModule, premiereColonne, sessionProprietaire, TABLETTE } from "./ecranModuleOutils";
+import {
+  ajouterFiches,
+  capturerTroisLargeurs,
+  compteur,
+  LARGE,
+  lireJournal,
+  messageModule,
+  ouvrirModule,
+  premiereColonne,
+  retourShell,
+  sessionProprietaire,
+  TABLETTE,
+} from "./ecranModuleOutils";
 
 const banc = bancCoquille();
 
@@ -10,7 +22,6 @@ const VOEUX = "Vœux d'universités et admissions";
 const PIECES = "Pièces justificatives et diplômes";
 const champ = (page: Page, libelle: string) => page.getByLabel(libelle, { exact: true });
 const erreurs = (page: Page) => page.locator(".veldor-formulaire-fiche .veldor-field-erreur").allInnerTexts();
-const retourShell = (page: Page) => page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
 
 async function nouveauVoeu(page: Page): Promise<void> {
   await page.getByRole("button", { name: "Ajouter Vœu universitaire" }).click();
