@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   gtk_container_add(GTK_CONTAINER(fenetre), vue);
   g_signal_connect(fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(vue),
-                            "<!doctype html><html><body style=\"margin:0;background:#f5f7fb;color:#1d3f91\">"
+                            "<!doctype html><html><body style=\"margin:0;background:#f6f7f9;color:#1d3f91\">"
                             "<p style=\"padding:2rem;text-align:center;font-weight:600\">Chargement...</p></body></html>",
                             "about:blank");
   gtk_widget_show_all(fenetre);

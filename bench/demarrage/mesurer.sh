@@ -15,8 +15,8 @@ trap 'rm -rf "$maison"' EXIT
 export HOME=$maison XDG_DATA_HOME=$maison/.local/share
 unset LOCALAPPDATA
 
-# Background colour of both pages (#f5f7fb), settle time before reading PSS.
-sonde="build/bench/demarrage/sonde_premiere_peinture f5f7fb 2000"
+# Background colour of both pages (#f6f7f9), settle time before reading PSS.
+sonde="build/bench/demarrage/sonde_premiere_peinture f6f7f9 2000"
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "
   for i in \$(seq $tours); do
     echo \"plancher \$($sonde build/bench/demarrage/fenetre_minimale)\"
