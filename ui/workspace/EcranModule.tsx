@@ -1,4 +1,4 @@
-import { useDeferredValue, useEffect, useMemo, useRef, useState } from "react";
+import { useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { droitsDuRole } from "../access/roles";
 import type { Fiche, ValeursFiche } from "../catalogue";
 import { VisualiseurDocument } from "../documents/VisualiseurDocument";
@@ -75,15 +75,23 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const scrollY = useRef(etatInitial.scrollY);
   const suppressionEnCours = useRef(false);
 
-  const recharger = () => setVersionListes((version) => version + 1);
+  // Which reading of the lists was asked for last, and which one is shown.
+  const versionDemandee = useRef(0);
+  const versionLue = useRef(0);
+  const recharger = () => {
+    versionDemandee.current += 1;
+    setVersionListes(versionDemandee.current);
+  };
 
   // Training records stay on this device, so a guest in training mode reads its own store.
   const externes = modeFormation ? undefined : tablesExternes;
   useEffect(() => {
     let actuel = true;
+    const version = versionListes;
     chargerListes(config, { modeFormation, tablesExternes: externes })
       .then((lues) => {
         if (!actuel) return;
+        versionLue.current = version;
         setListes(lues);
         setFicheOuverte((ouverte) => (ouverte && lues.fiches.find((fiche) => fiche.id === ouverte.id)) ?? ouverte);
       })
@@ -122,10 +130,19 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   };
 
   /** Back to the list, at the place the list was left. */
+  const defilementARestaurer = useRef(false);
   const afficherListe = () => {
+    defilementARestaurer.current = true;
     setVue("liste");
-    requestAnimationFrame(() => window.scrollTo({ top: scrollY.current, behavior: "instant" }));
   };
+  // Once the list is back in the page, and again when the lists read after a
+  // save arrive: a save ends outside the click, and the list drawn again from
+  // the new reading must not lose the place.
+  useLayoutEffect(() => {
+    if (vue !== "liste" || !defilementARestaurer.current) return;
+    window.scrollTo({ top: scrollY.current, behavior: "instant" });
+    if (versionLue.current >= versionDemandee.current) defilementARestaurer.current = false;
+  }, [vue, listes]);
 
   const formulaire = useFormulaireFiche({
     config,
