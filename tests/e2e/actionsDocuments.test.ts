@@ -8,6 +8,7 @@ import type { Download, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { bancCoquille, fermer } from "./coquille/banc";
 import { ajouterFiches, LARGE, messageModule, ouvrirModule, ouvrirModuleTelephone, TELEPHONE } from "./ecranModuleOutils";
+import { remplacerImpression } from "./navigateur";
 
 const banc = bancCoquille();
 const VOEUX = "Vœux d'universités et admissions";
@@ -30,21 +31,6 @@ async function installer(page: Page): Promise<void> {
   await ouvrirModule(page, VOEUX);
 }
 
-/** Replaces every print dialog, the hidden frame's included, by an entry in a log. */
-function remplacerImpression(page: Page): Promise<void> {
-  return page.evaluate(() => {
-    const journal: string[] = [];
-    Object.assign(window, { journalImpression: journal });
-    window.print = () => journal.push("fenetre");
-    new MutationObserver((changements) => {
-      for (const noeud of changements.flatMap((c) => [...c.addedNodes])) {
-        if (noeud instanceof HTMLIFrameElement && noeud.contentWindow) {
-          noeud.contentWindow.print = () => journal.push(`cadre:${noeud.contentDocument?.title}`);
-        }
-      }
-    }).observe(document.body, { childList: true });
-  });
-}
 
 const journalImpression = (page: Page) => page.evaluate(() => (window as unknown as { journalImpression: string[] }).journalImpression);
 

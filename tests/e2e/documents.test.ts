@@ -9,7 +9,7 @@ import type { Browser, Page } from "playwright-core";
 import { build } from "vite";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { dossierArtefacts as artefacts, ecrirePdf, nombreImages } from "../documents/outilsPdf";
-import { lancerChromium, servirDossier } from "./navigateur";
+import { lancerChromium, remplacerImpression, servirDossier } from "./navigateur";
 
 // Texts that only the PDF writer's code and its font files hold.
 const MARQUE_MOTEUR = "Malformed table row";
@@ -140,18 +140,7 @@ it("un logo WebP est redessiné en PNG et paraît dans le PDF", async () => {
 it("l'impression passe par un cadre caché qui porte la page échappée, puis le retire", async () => {
   const page = await ouvrir();
   // The frame's print dialog is replaced, as soon as the frame exists, by a call log.
-  await page.evaluate(() => {
-    const journal: string[] = [];
-    Object.assign(window, { journalImpression: journal });
-    window.print = () => journal.push("fenetre");
-    new MutationObserver((changements) => {
-      for (const noeud of changements.flatMap((c) => [...c.addedNodes])) {
-        if (noeud instanceof HTMLIFrameElement && noeud.contentWindow) {
-          noeud.contentWindow.print = () => journal.push(`cadre:${noeud.contentDocument?.title}`);
-        }
-      }
-    }).observe(document.body, { childList: true });
-  });
+  await remplacerImpression(page);
   const resultat = await page.evaluate(() =>
     (window as unknown as { essais: Essais }).essais.imprimer("Vœux <b>urgents</b>"),
   );

@@ -3,7 +3,7 @@
 import { readFile } from "node:fs/promises";
 import { createServer, type Server } from "node:http";
 import { extname, join, normalize, resolve } from "node:path";
-import { chromium, type Browser } from "playwright-core";
+import { chromium, type Browser, type Page } from "playwright-core";
 
 export const dossierDist = resolve(import.meta.dirname, "../../dist");
 
@@ -60,4 +60,20 @@ export async function servirDossier(dossier: string): Promise<{ url: string; fer
     url: `http://127.0.0.1:${port}/`,
     fermer: () => new Promise((ok) => serveur.close(() => ok())),
   };
+}
+
+/** Replaces every print dialog, the hidden frame's included, by an entry in a log. */
+export function remplacerImpression(page: Page): Promise<void> {
+  return page.evaluate(() => {
+    const journal: string[] = [];
+    Object.assign(window, { journalImpression: journal });
+    window.print = () => journal.push("fenetre");
+    new MutationObserver((changements) => {
+      for (const noeud of changements.flatMap((c) => [...c.addedNodes])) {
+        if (noeud instanceof HTMLIFrameElement && noeud.contentWindow) {
+          noeud.contentWindow.print = () => journal.push(`cadre:${noeud.contentDocument?.title}`);
+        }
+      }
+    }).observe(document.body, { childList: true });
+  });
 }
