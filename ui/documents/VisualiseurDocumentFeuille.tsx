@@ -1,5 +1,5 @@
 import type { CSSProperties, Ref } from "react";
-import { PADDING_ECRAN } from "../workspace/disposition";
+import { PADDING_ECRAN } from "../disposition";
 import { logoAffiche, titreEnCapitales } from "./definitionPdf";
 import { orientationValide } from "./gabarit";
 import { fonctionSignataire, imagesApposees, lieuEtDate, nomSignataire } from "./signaturePdf";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { catalogueModules, type DefinitionModule, type ValeursFiche } from "../catalogue";
 import { fusionnerStructure } from "../shell/structure";
-import { preferencesParDefaut, reglerCellule, reglerColonne, reglerDensite } from "../workspace/disposition";
+import { preferencesParDefaut, reglerCellule, reglerColonne, reglerDensite } from "../disposition";
 import { construireDocument } from "./construireDocument";
 import type { ContexteDocument } from "./types";
 

@@ -9,7 +9,7 @@ import {
   type DefinitionModule,
   type ValeursFiche,
 } from "../catalogue";
-import { alignementCellule, LIGNE_ENTETE, preferencesParDefaut } from "../workspace/disposition";
+import { alignementCellule, LIGNE_ENTETE, preferencesParDefaut } from "../disposition";
 import { gabaritPage } from "./gabarit";
 import type { ContexteDocument, DescriptionDocument, Orientation, TypeDocument } from "./types";
 

@@ -1,6 +1,6 @@
 // The same document as an HTML page for the engine's print dialog. Every text
 // is escaped; pictures go in only as inline image data.
-import { PADDING_ECRAN } from "../workspace/disposition";
+import { PADDING_ECRAN } from "../disposition";
 import { gabaritPage, libelleFormatDocument, orientationValide } from "./gabarit";
 import { lignesMeta, logoAffiche } from "./definitionPdf";
 import { estImageIntegree } from "./imagesDocument";

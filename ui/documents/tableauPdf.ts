@@ -1,6 +1,6 @@
 // The table of a document in the PDF writer's terms: sizes by orientation and
 // column count, paddings and vertical margins by density, line widths and colours.
-import { PADDING_PDF } from "../workspace/disposition";
+import { PADDING_PDF } from "../disposition";
 import { orientationValide } from "./gabarit";
 import type {
   AlignementResolu,

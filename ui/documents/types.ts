@@ -1,11 +1,11 @@
 // The plain description of one A4 table document, handed by the module screen
 // to the PDF writer, the print page and the viewer, and what they answer.
 import type { Structure } from "../shell/structure";
-import type { AlignementHorizontal, AlignementResolu, Densite, PreferencesAlignement } from "../workspace/disposition";
+import type { AlignementHorizontal, AlignementResolu, Densite, PreferencesAlignement } from "../disposition";
 import type { Orientation } from "./orientations";
 
 export type { Orientation, TypeDocument } from "./orientations";
-export type { AlignementHorizontal, AlignementResolu, Densite } from "../workspace/disposition";
+export type { AlignementHorizontal, AlignementResolu, Densite } from "../disposition";
 
 /** What the PDF, the print page and the viewer need of the organisation settings. */
 export type StructureDocument = Pick<

@@ -13,7 +13,7 @@ import {
 import { Icone } from "../shell/Icone";
 import { Calendrier } from "./Calendrier";
 import { dateChoisie, moisInitial, type MoisCalendrier } from "./calendrier";
-import { attributsChampFormulaire, type ProfilLargeur } from "./disposition";
+import { attributsChampFormulaire, type ProfilLargeur } from "../disposition";
 import "./champDate.css";
 import "./formulaire.css";
 

@@ -6,7 +6,7 @@ import {
 } from "../catalogue";
 import { Icone } from "../shell/Icone";
 import { ChampDate } from "./ChampDate";
-import { attributsChampFormulaire, type AgencementChamp } from "./disposition";
+import { attributsChampFormulaire, type AgencementChamp } from "../disposition";
 import { SaisieMontant } from "./SaisieMontant";
 
 export interface ProprietesChampFormulaire {

@@ -2,7 +2,7 @@ import { useMemo, type FormEvent } from "react";
 import { colonnesMobiles } from "../catalogue";
 import { ChampFormulaire } from "./ChampFormulaire";
 import { Dialogue } from "./Dialogue";
-import { agencementFormulaire } from "./disposition";
+import { agencementFormulaire } from "../disposition";
 import type { EtatCreationRapide } from "./useFormulaireFiche";
 import { champsCreationRapide } from "./validation";
 

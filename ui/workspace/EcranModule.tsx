@@ -8,7 +8,7 @@ import { CarteMessage } from "./CarteMessage";
 import { chargerListes, type ListesModule } from "./chargement";
 import { exporterCsv, importerCsv } from "./csv";
 import { DialogueSuppression } from "./DialogueSuppression";
-import { libelleFiche, nombreReglages } from "./disposition";
+import { libelleFiche, nombreReglages } from "../disposition";
 import { ecrireFicheModule, supprimerFichesModule, type ContexteEcriture } from "./ecritureFiche";
 import { EnteteModule } from "./EnteteModule";
 import { lireEtatVue, memoriserEtatVue } from "./etatVue";

@@ -1,5 +1,5 @@
 import type { Fiche } from "../catalogue";
-import { libelleFiche } from "./disposition";
+import { libelleFiche } from "../disposition";
 
 interface ProprietesFeuilleActions {
   fiche: Fiche;

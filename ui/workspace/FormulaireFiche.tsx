@@ -4,7 +4,7 @@ import type { TablesReferencees } from "./chargement";
 import { ChampFormulaire } from "./ChampFormulaire";
 import { CreationRapide } from "./CreationRapide";
 import { Dialogue } from "./Dialogue";
-import { agencementFormulaire, libelleFiche } from "./disposition";
+import { agencementFormulaire, libelleFiche } from "../disposition";
 import type { FormulaireFicheEtat } from "./useFormulaireFiche";
 
 interface ProprietesFormulaireFiche {

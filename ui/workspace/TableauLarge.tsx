@@ -8,7 +8,7 @@ import {
   styleCellule,
   type CibleAlignement,
   type PreferencesAlignement,
-} from "./disposition";
+} from "../disposition";
 import type { ProprietesTableau } from "./tableau";
 import type { EtatTri } from "./tri";
 import { BadgeExemple, ValeurCellule } from "./ValeurCellule";

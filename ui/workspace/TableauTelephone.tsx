@@ -1,6 +1,6 @@
 import { useMemo } from "react";
 import { formaterMontant, type Fiche } from "../catalogue";
-import { colonnesListeMobile, libelleFiche, totauxListeMobile } from "./disposition";
+import { colonnesListeMobile, libelleFiche, totauxListeMobile } from "../disposition";
 import type { ProprietesTableau } from "./tableau";
 import { BadgeExemple, texteValeur, ValeurCellule } from "./ValeurCellule";
 

@@ -1,5 +1,5 @@
 import { estChampMontant, formaterMontant, type DefinitionChamp } from "../catalogue";
-import { couleurStatut } from "./disposition";
+import { couleurStatut } from "../disposition";
 
 export function BadgeStatut({ statut, petit = false }: { statut: string; petit?: boolean }) {
   return (

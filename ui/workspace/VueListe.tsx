@@ -1,6 +1,6 @@
 import type { DefinitionModule, Fiche } from "../catalogue";
 import { CartesIndicateurs } from "./CartesIndicateurs";
-import { BarreAlignement, type CibleAlignement, type PorteeAlignement, type PreferencesAlignement } from "./disposition";
+import { BarreAlignement, type CibleAlignement, type PorteeAlignement, type PreferencesAlignement } from "../disposition";
 import { champStatut, TOUS_LES_STATUTS } from "./recherche";
 import type { ProprietesTableau } from "./tableau";
 import { TableauLarge } from "./TableauLarge";

@@ -13,7 +13,7 @@ import {
   orientationFicheVierge,
   selectionAffichee,
 } from "./actionsDocuments";
-import type { PreferencesAlignement } from "./disposition";
+import type { PreferencesAlignement } from "../disposition";
 import { partagerFicheWhatsApp } from "./whatsapp";
 
 export const AUCUNE_SELECTION_AFFICHEE =

@@ -7,7 +7,7 @@ import {
   type CibleAlignement,
   type PorteeAlignement,
   type PreferencesAlignement,
-} from "./disposition";
+} from "../disposition";
 import { useStable } from "./useStable";
 
 /** The module's table alignment: stored preferences, alignment mode, its target and scope. */

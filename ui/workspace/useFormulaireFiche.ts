@@ -9,7 +9,7 @@ import {
   type ValeursFiche,
 } from "../catalogue";
 import { ecrireBrouillon, fusionnerBrouillon, lireBrouillon, retirerBrouillon } from "./brouillon";
-import { libelleFiche } from "./disposition";
+import { libelleFiche } from "../disposition";
 import type { ResultatEcriture } from "./ecritureFiche";
 import { REFUS } from "./textes";
 import { erreurCreationRapide, validerFiche } from "./validation";

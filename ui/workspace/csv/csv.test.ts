@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { catalogueModules, type ValeursFiche } from "../../catalogue";
-import { libelleFiche } from "../disposition";
+import { libelleFiche } from "../../disposition";
 import type { ResultatEcriture } from "../ecritureFiche";
 import { exporterCsv, nomFichierCsv, texteCsv } from "./exportCsv";
 import { importerCsv, MESSAGE_CSV_ILLISIBLE, MESSAGE_CSV_VIDE } from "./importCsv";

@@ -1,4 +1,4 @@
-import type { TypeChamp } from "../../catalogue";
+import type { TypeChamp } from "../catalogue";
 
 export type Densite = "compact" | "normal" | "confort";
 export type AlignementHorizontal = "left" | "center" | "right";

@@ -1,4 +1,4 @@
-import type { DefinitionModule, TypeChamp, ValeursFiche } from "../../catalogue";
+import type { DefinitionModule, TypeChamp, ValeursFiche } from "../catalogue";
 import { libelleCourtColonne } from "./libelles";
 import type { ColonneMobile } from "./types";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { catalogueModules, type DefinitionChamp } from "../../catalogue";
+import { catalogueModules, type DefinitionChamp } from "../catalogue";
 import { colonnesListeMobile, totauxListeMobile } from "./listeMobile";
 
 const champ = (cle: string, type: DefinitionChamp["type"], libelle = cle): DefinitionChamp => ({ cle, libelle, type });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { catalogueModules, colonnesMobiles, type ChampPresentable } from "../../catalogue";
+import { catalogueModules, colonnesMobiles, type ChampPresentable } from "../catalogue";
 import { agencementFormulaire, pourcentagesLigne, profilLargeur } from "./agencementFormulaire";
 import { attributsChampFormulaire } from "./stylesDisposition";
 

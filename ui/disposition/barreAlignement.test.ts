@@ -1,8 +1,8 @@
 import { createElement, isValidElement, type ReactElement, type ReactNode } from "react";
 import { renderToStaticMarkup } from "react-dom/server";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { catalogueModules } from "../../catalogue";
-import { stockageMemoire } from "../../shell/preferences/stockageDeTest";
+import { catalogueModules } from "../catalogue";
+import { stockageMemoire } from "../shell/preferences/stockageDeTest";
 import { BarreAlignement, type ProprietesBarreAlignement } from "./BarreAlignement";
 import {
   alignementAffiche,

@@ -1,5 +1,5 @@
 // What the alignment bar shows and what a choice in it changes.
-import type { DefinitionChamp } from "../../catalogue";
+import type { DefinitionChamp } from "../catalogue";
 import { alignementCellule, LIGNE_ENTETE, reglerCellule, reglerColonne, reglerDensite } from "./preferencesAlignement";
 import type { AlignementResolu, PreferencesAlignement, ReglageAlignement } from "./types";
 

@@ -1,4 +1,4 @@
-import type { DefinitionChamp, ValeursFiche } from "../../catalogue";
+import type { DefinitionChamp, ValeursFiche } from "../catalogue";
 
 // Keys that name a record, best first, across every kind of file this screen may hold.
 const CLES_NOM_FICHE = [

@@ -1,6 +1,6 @@
 // Wide form layout: each field gets a width profile, fields are packed into
 // rows of at most four, and each row's weights become whole percentages.
-import type { ChampPresentable } from "../../catalogue";
+import type { ChampPresentable } from "../catalogue";
 import type { AgencementChamp, ProfilLargeur } from "./types";
 
 const POIDS_PROFIL: Readonly<Record<ProfilLargeur, number>> = {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { catalogueModules } from "../../catalogue";
+import { catalogueModules } from "../catalogue";
 import { libelleCourtColonne, libelleFiche } from "./libelles";
 import { couleurStatut } from "./statut";
 

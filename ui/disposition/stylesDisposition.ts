@@ -1,6 +1,6 @@
 // Attributes and inline styles through which the layout rules reach the page.
 import type { CSSProperties } from "react";
-import type { LargeurMobile } from "../../catalogue";
+import type { LargeurMobile } from "../catalogue";
 import { PADDING_ECRAN } from "./preferencesAlignement";
 import type { AgencementChamp, AlignementResolu } from "./types";
 

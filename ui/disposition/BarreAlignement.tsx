@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import type { DefinitionChamp } from "../../catalogue";
+import type { DefinitionChamp } from "../catalogue";
 import {
   alignementAffiche,
   appliquerChoixAlignement,
