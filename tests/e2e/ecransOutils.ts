@@ -91,7 +91,12 @@ export async function terminer({ contexte, erreurs }: Session): Promise<void> {
 }
 
 /** `valeur` of an entry of a key-value store of the page's database, read outside the interface. */
-export function lireEntreeBase(page: Page, nomBase: string, magasin: string, cle: string): Promise<unknown> {
+export async function lireEntreeBase(page: Page, nomBase: string, magasin: string, cle: string): Promise<unknown> {
+  return ((await lireEnregistrementBase(page, nomBase, magasin, cle)) as { valeur?: unknown } | undefined)?.valeur;
+}
+
+/** One stored object of the page's database, by key, read outside the interface. */
+export function lireEnregistrementBase(page: Page, nomBase: string, magasin: string, cle: string): Promise<unknown> {
   return page.evaluate(
     ({ nomBase, magasin, cle }) =>
       new Promise((resoudre, rejeter) => {
@@ -102,7 +107,7 @@ export function lireEntreeBase(page: Page, nomBase: string, magasin: string, cle
           const lecture = base.transaction(magasin).objectStore(magasin).get(cle);
           lecture.onsuccess = () => {
             base.close();
-            resoudre((lecture.result as { valeur?: unknown } | undefined)?.valeur);
+            resoudre(lecture.result);
           };
           lecture.onerror = () => rejeter(lecture.error);
         };

@@ -83,3 +83,8 @@ export async function sauverFichier(
     return { ok: false, message: `Échec du téléchargement : ${texteErreur(erreur)}` };
   }
 }
+
+/** Saves a text file (UTF-8); never raises. */
+export function sauverTexte(nomFichier: string, typeContenu: string, texte: string): Promise<ResultatSauvegarde> {
+  return sauverFichier(nomFichier, typeContenu, texteEnBase64(texte));
+}

@@ -10,7 +10,9 @@ import { stockerStructure } from "../store/parametres";
 import { CadrePrincipal } from "./cadre/CadrePrincipal";
 import { EnTeteReduit } from "./cadre/EnTeteReduit";
 import { useClavier } from "./cadre/useClavier";
-import { ContexteShellReact, type ContexteShell } from "./ContexteShell";
+import { ModaleConflitsSync } from "./conflits/ModaleConflitsSync";
+import { useFileConflits } from "./conflits/useFileConflits";
+import { ContexteShellReact, type ContexteShell, type DialogueSauvegarde } from "./ContexteShell";
 import { lireComptesParCreation, type EtatDemarrage } from "./demarrage/demarrage";
 import { choisirFace } from "./demarrage/face";
 import { FaceConnexionInvite } from "./demarrage/FaceConnexionInvite";
@@ -45,6 +47,8 @@ export function Coquille({ initial }: ProprietesCoquille) {
   const [navigation, naviguer] = useReducer(transition, premierModule, etatNavigationInitial);
   const [modeFormation, setModeFormation] = useState(false);
   const [entreesJournal, setEntreesJournal] = useState<EntreeJournal[]>([]);
+  const [messageEquipe, setMessageEquipe] = useState("");
+  const [dialogueSauvegarde, setDialogueSauvegarde] = useState<DialogueSauvegarde | null>(null);
   const preferences = usePreferencesAffichage(compte);
   useClavier();
 
@@ -68,6 +72,13 @@ export function Coquille({ initial }: ProprietesCoquille) {
     }
   }, [invite]);
 
+  const fileConflits = useFileConflits({
+    invite,
+    utilisateur: compte?.identifiant ?? "proprietaire",
+    recompter,
+    annoncer: setMessageEquipe,
+  });
+
   const verrouiller = useCallback((raison: string) => {
     effacerSessionUid();
     setVerrou({ verrouille: true, raison });
@@ -89,27 +100,33 @@ export function Coquille({ initial }: ProprietesCoquille) {
     }
   }, [arrivees, ecran, recompter]);
 
-  const etatRetour = useRef(navigation);
+  const etatRetour = useRef({ navigation, dialogueSauvegarde, conflits: fileConflits.conflits });
   useEffect(() => {
-    etatRetour.current = navigation;
+    etatRetour.current = { navigation, dialogueSauvegarde, conflits: fileConflits.conflits };
   });
+  const { vider: viderConflits } = fileConflits;
   useEffect(() => {
     if (face !== "principal") return undefined;
     const surRetour = () => {
-      const etat = etatRetour.current;
+      const { navigation: etat, dialogueSauvegarde: sauvegarde, conflits } = etatRetour.current;
       const cas = casRetour({
         calendrierOuvert: document.querySelector(".veldor-cal-popover") !== null,
         dialogueModificationsOuvert: etat.enAttente !== null,
+        dialogueSauvegardeOuvert: sauvegarde !== null,
+        conflitsEnAttente: conflits.length > 0,
         tiroirOuvert: etat.tiroirModulesOuvert || etat.tiroirPlusOuvert,
       });
       if (cas === "calendrier") window.dispatchEvent(new Event("veldor-back-cal"));
       else if (cas === "dialogueModifications") naviguer({ type: "continuerSaisie" });
+      // A running restore or export keeps its dialog: it shows the progress and the outcome.
+      else if (cas === "sauvegarde") setDialogueSauvegarde((ouvert) => (ouvert?.enCours ? ouvert : null));
+      else if (cas === "conflits") viderConflits();
       else if (cas === "tiroirs") naviguer({ type: "fermerTiroirs" });
       else if (window.dispatchEvent(new Event("veldor-back-module", { cancelable: true }))) naviguer({ type: "reculer" });
     };
     window.addEventListener("veldor-back", surRetour);
     return () => window.removeEventListener("veldor-back", surRetour);
-  }, [face]);
+  }, [face, viderConflits]);
 
   async function enregistrerStructure(nouvelle: Structure, message = MESSAGE_STRUCTURE): Promise<ResultatShell> {
     setStructure(nouvelle);
@@ -192,6 +209,12 @@ export function Coquille({ initial }: ProprietesCoquille) {
     recompter,
     enregistrerStructure,
     naviguer,
+    conflits: fileConflits.conflits,
+    ajouterConflits: fileConflits.ajouterConflits,
+    messageEquipe,
+    annoncerEquipe: setMessageEquipe,
+    dialogueSauvegarde,
+    changerDialogueSauvegarde: setDialogueSauvegarde,
   };
 
   return (
@@ -209,6 +232,11 @@ export function Coquille({ initial }: ProprietesCoquille) {
         />
       </CadrePrincipal>
       <DialogueModifications />
+      <ModaleConflitsSync
+        conflits={fileConflits.conflits}
+        onResoudre={fileConflits.resoudre}
+        onFermer={fileConflits.vider}
+      />
     </ContexteShellReact.Provider>
   );
 }

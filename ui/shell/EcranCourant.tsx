@@ -1,6 +1,7 @@
 // The screen of the main shell that the navigation points at.
 import { catalogueModules, type IdModule } from "../catalogue";
 import type { EntreeJournal } from "../store/journal";
+import { EcranEquipe } from "../sharing/EcranEquipe";
 import { EcranModule } from "../workspace/EcranModule";
 import { EcranAccueil } from "./accueil/EcranAccueil";
 import { useShell } from "./ContexteShell";
@@ -85,6 +86,7 @@ export function EcranCourant(proprietes: ProprietesEcranCourant) {
     case "apropos":
       return <EcranAPropos />;
     case "equipe":
+      return <EcranEquipe />;
     case "formation":
       return <EcranBientot titre={registreEcrans[navigation.ecran].titreDefaut} />;
   }

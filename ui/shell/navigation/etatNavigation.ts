@@ -154,15 +154,19 @@ export function naviguer(etat: EtatNavigation, action: ActionNavigation): EtatNa
 }
 
 /** What a back request does first; the last case asks the module screen, then pops the history. */
-export type CasRetour = "calendrier" | "dialogueModifications" | "tiroirs" | "module";
+export type CasRetour = "calendrier" | "dialogueModifications" | "sauvegarde" | "conflits" | "tiroirs" | "module";
 
 export function casRetour(situation: {
   calendrierOuvert: boolean;
   dialogueModificationsOuvert: boolean;
+  dialogueSauvegardeOuvert: boolean;
+  conflitsEnAttente: boolean;
   tiroirOuvert: boolean;
 }): CasRetour {
   if (situation.calendrierOuvert) return "calendrier";
   if (situation.dialogueModificationsOuvert) return "dialogueModifications";
+  if (situation.dialogueSauvegardeOuvert) return "sauvegarde";
+  if (situation.conflitsEnAttente) return "conflits";
   if (situation.tiroirOuvert) return "tiroirs";
   return "module";
 }

@@ -189,11 +189,20 @@ describe("back requests", () => {
     expect(etat.ecran).toBe("accueil");
   });
 
+  const rien = {
+    calendrierOuvert: false,
+    dialogueModificationsOuvert: false,
+    dialogueSauvegardeOuvert: false,
+    conflitsEnAttente: false,
+    tiroirOuvert: false,
+  };
   it.each([
-    [{ calendrierOuvert: true, dialogueModificationsOuvert: true, tiroirOuvert: true }, "calendrier"],
-    [{ calendrierOuvert: false, dialogueModificationsOuvert: true, tiroirOuvert: true }, "dialogueModifications"],
-    [{ calendrierOuvert: false, dialogueModificationsOuvert: false, tiroirOuvert: true }, "tiroirs"],
-    [{ calendrierOuvert: false, dialogueModificationsOuvert: false, tiroirOuvert: false }, "module"],
+    [{ ...rien, calendrierOuvert: true, dialogueModificationsOuvert: true, tiroirOuvert: true }, "calendrier"],
+    [{ ...rien, dialogueModificationsOuvert: true, dialogueSauvegardeOuvert: true, tiroirOuvert: true }, "dialogueModifications"],
+    [{ ...rien, dialogueSauvegardeOuvert: true, conflitsEnAttente: true, tiroirOuvert: true }, "sauvegarde"],
+    [{ ...rien, conflitsEnAttente: true, tiroirOuvert: true }, "conflits"],
+    [{ ...rien, tiroirOuvert: true }, "tiroirs"],
+    [rien, "module"],
   ])("answers %j first with %s", (situation, attendu) => {
     expect(casRetour(situation)).toBe(attendu);
   });
