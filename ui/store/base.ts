@@ -1,7 +1,7 @@
 import { openDB, type IDBPDatabase, type IDBPTransaction } from "idb";
 import { catalogueModules, type DefinitionModule, type TableModule } from "../catalogue";
 
-const IDENTIFIANT_PAQUET = "com.veldor.orvanel";
+export const IDENTIFIANT_PAQUET = "com.veldor.orvanel";
 
 export const NOM_BASE = `veldor_${IDENTIFIANT_PAQUET.replace(/[^A-Za-z0-9]/g, "_")}`;
 export const VERSION_BASE = 1;

@@ -1,5 +1,6 @@
 import { useId, useState } from "react";
 import { effacerExemples, genererExemples } from "../../store/exemples";
+import { useShell } from "../ContexteShell";
 import type { EntreesEcranParametres } from "../entreesEcrans";
 import { affichageFormulaireParDefaut, ESPACEMENT_LIBELLE, HAUTEUR_CHAMP } from "../preferences/affichageFormulaire";
 import { CarteParametres } from "./CarteParametres";
@@ -22,6 +23,19 @@ export function CarteAffichage({ entrees, annoncer }: ProprietesCarteAffichage) 
   const [exemplesEnCours, setExemplesEnCours] = useState(false);
   const textes = textesAffichage(telephone);
   const id = useId();
+  const { changerDialogueSauvegarde } = useShell();
+
+  async function choisirSauvegarde(champ: HTMLInputElement) {
+    const fichier = champ.files?.[0];
+    // Emptied at once, so that the same file can be chosen again.
+    champ.value = "";
+    if (!fichier) return;
+    try {
+      changerDialogueSauvegarde({ mode: "import", texteFichier: await fichier.text(), enCours: false });
+    } catch {
+      annoncer("Phrase secrète incorrecte ou fichier de sauvegarde invalide.");
+    }
+  }
 
   async function traiterExemples(operation: typeof genererExemples, message: (n: number) => string) {
     setExemplesEnCours(true);
@@ -64,6 +78,17 @@ export function CarteAffichage({ entrees, annoncer }: ProprietesCarteAffichage) 
         <button type="button" className="veldor-action" onClick={() => onAffichageFormulaireChange(affichageFormulaireParDefaut())}>
           {textes.retablir}
         </button>
+        <button
+          type="button"
+          className="veldor-action"
+          onClick={() => changerDialogueSauvegarde({ mode: "export", texteFichier: "", enCours: false })}
+        >
+          Exporter sauvegarde AES-256-GCM
+        </button>
+        <label className="veldor-action veldor-action-fichier">
+          Restaurer sauvegarde
+          <input type="file" accept="application/json,.json" onChange={(e) => void choisirSauvegarde(e.target)} />
+        </label>
         <button
           type="button"
           className="veldor-action"

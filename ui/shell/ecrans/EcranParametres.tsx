@@ -1,11 +1,13 @@
 import { useState } from "react";
 import { droitsDuRole } from "../../access/roles";
+import { useShell } from "../ContexteShell";
 import type { EntreesEcranParametres } from "../entreesEcrans";
 import { CarteAffichage } from "./CarteAffichage";
 import { CarteIdentite } from "./CarteIdentite";
 import { CarteOrientation } from "./CarteOrientation";
 import type { Enregistreur } from "./CarteParametres";
 import { CarteVisuels } from "./CarteVisuels";
+import { DialogueSauvegarde } from "./DialogueSauvegarde";
 import "./ecrans.css";
 
 const rubriques = [
@@ -18,6 +20,7 @@ const rubriques = [
 /** Organisation identity, document visuals and orientations, form display and sample records. */
 export function EcranParametres(entrees: EntreesEcranParametres) {
   const [message, setMessage] = useState("");
+  const { dialogueSauvegarde } = useShell();
   if (!droitsDuRole(entrees.compte.role).peutGererParametres) return null;
 
   const enregistrer: Enregistreur = async (structure, texte) => {
@@ -60,6 +63,13 @@ export function EcranParametres(entrees: EntreesEcranParametres) {
       <CarteVisuels structure={entrees.structure} enregistrer={enregistrer} annoncer={setMessage} />
       <CarteOrientation annoncer={setMessage} />
       <CarteAffichage entrees={entrees} annoncer={setMessage} />
+      {dialogueSauvegarde && (
+        <DialogueSauvegarde
+          dialogue={dialogueSauvegarde}
+          annoncer={setMessage}
+          onStructureChange={entrees.onStructureChange}
+        />
+      )}
     </main>
   );
 }
