@@ -28,7 +28,8 @@ const BLEU = "#1D3F91";
 const JAUNE = "#E8A808";
 const ENCRE = "#111318";
 const LARGEUR_UTILE = 523;
-const SEUIL_REUSSITE = 14;
+/** Pass mark of a module's evaluation, out of 20. */
+export const SEUIL_REUSSITE = 14;
 const NOMBRE_MODULES = 5;
 
 const applicationVersionnee = `${NOM_APPLICATION} (v${VERSION_APPLICATION})`;

@@ -229,6 +229,10 @@ export function Coquille({ initial }: ProprietesCoquille) {
             naviguer({ type: "selectionnerModule", moduleId });
             setModeFormation(true);
           }}
+          demarrerPratique={(moduleId) => {
+            setModeFormation(true);
+            contexte.ouvrirModule(moduleId);
+          }}
         />
       </CadrePrincipal>
       <DialogueModifications />

@@ -9,8 +9,8 @@ import { EcranAide } from "./ecrans/EcranAide";
 import { EcranAPropos } from "./ecrans/EcranAPropos";
 import { EcranJournal } from "./ecrans/EcranJournal";
 import { EcranParametres } from "./ecrans/EcranParametres";
+import { EcranFormation } from "./formation/EcranFormation";
 import { ecranPermis } from "./navigation/etatNavigation";
-import { registreEcrans } from "./navigation/registreEcrans";
 import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
 import type { Structure } from "./structure";
 
@@ -20,18 +20,7 @@ export interface ProprietesEcranCourant {
   affichage: AffichageFormulaire;
   choisirAffichage: (preferences: AffichageFormulaire) => void;
   entrainer: (moduleId: IdModule) => void;
-}
-
-/** Screens that later versions bring (team, training): their title and a short notice. */
-function EcranBientot({ titre }: { titre: string }) {
-  return (
-    <section className="veldor-ecran veldor-bientot" aria-labelledby="veldor-bientot-titre">
-      <h1 id="veldor-bientot-titre" className="veldor-ecran-titre">
-        {titre}
-      </h1>
-      <p className="veldor-texte-secondaire">Bientôt disponible.</p>
-    </section>
-  );
+  demarrerPratique: (moduleId: IdModule) => void;
 }
 
 export function EcranCourant(proprietes: ProprietesEcranCourant) {
@@ -88,6 +77,12 @@ export function EcranCourant(proprietes: ProprietesEcranCourant) {
     case "equipe":
       return <EcranEquipe />;
     case "formation":
-      return <EcranBientot titre={registreEcrans[navigation.ecran].titreDefaut} />;
+      return (
+        <EcranFormation
+          modules={catalogueModules}
+          apprenant={compte.nom_complet}
+          onDemarrerPratique={proprietes.demarrerPratique}
+        />
+      );
   }
 }

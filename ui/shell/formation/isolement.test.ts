@@ -1,0 +1,46 @@
+// Practice records are written like any other record, then looked for
+// through every way the real file is read.
+import { beforeEach, describe, expect, it } from "vitest";
+import { catalogueModules } from "../../catalogue";
+import { module3 } from "../../catalogue/modules/module3";
+import { ouvrirBase } from "../../store/base";
+import { repartirDeZero } from "../../store/baseDeTest";
+import { compterFichesFormation } from "../../store/formation";
+import { chargerListes } from "../../workspace/chargement";
+import { ecrireFicheModule } from "../../workspace/ecritureFiche";
+import { compterDepuisBase } from "../session/comptage";
+
+beforeEach(() => {
+  repartirDeZero();
+});
+
+const reel = { table: module3.table, utilisateur: "awa", modeFormation: false };
+const entrainement = { ...reel, modeFormation: true };
+
+async function remplir() {
+  await ecrireFicheModule(reel, { code_jalon: "JAL-REEL-1" });
+  await ecrireFicheModule(entrainement, { code_jalon: "JAL-ESSAI-1" });
+  await ecrireFicheModule(entrainement, { code_jalon: "JAL-ESSAI-2" });
+  await ecrireFicheModule({ ...entrainement, table: "voeux_universites" }, { code_voeu: "VOEU-ESSAI" });
+}
+
+describe("fiches d'entraînement", () => {
+  it("restent hors des listes ordinaires, des nombres du tableau de bord et du journal", async () => {
+    await remplir();
+    const codes = async (modeFormation: boolean) =>
+      (await chargerListes(module3, { modeFormation })).fiches.map((fiche) => fiche.code_jalon).sort();
+    expect(await codes(false)).toEqual(["JAL-REEL-1"]);
+    expect(await codes(true)).toEqual(["JAL-ESSAI-1", "JAL-ESSAI-2"]);
+    expect((await chargerListes(module3, { modeFormation: false })).references.voeux_universites).toEqual([]);
+
+    expect(await compterDepuisBase()).toEqual({ module1: 0, module2: 0, module3: 1, module4: 0, module5: 0 });
+    const journal = await (await ouvrirBase()).getAll("journal");
+    expect(journal.map((entree: { cible: string }) => entree.cible.split(":")[0])).toEqual([module3.table]);
+  });
+
+  it("sont comptées par module pour l'écran de formation", async () => {
+    await remplir();
+    const nombres = await Promise.all(catalogueModules.map((module) => compterFichesFormation(module.table)));
+    expect(nombres).toEqual([1, 0, 2, 0, 0]);
+  });
+});
