@@ -44,7 +44,7 @@ describe("écran d'aide", () => {
     const { page } = session;
     await ouvrirOutil(page, "Aide");
     await page.getByRole("button", { name: "Ouvrir la Formation" }).click();
-    await page.getByRole("heading", { level: 1, name: "Formation hors ligne" }).waitFor();
+    await page.getByRole("heading", { level: 1, name: "Formation officielle — VELDOR Orvanel Pro" }).waitFor();
     await terminer(session);
   });
 });

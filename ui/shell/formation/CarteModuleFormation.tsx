@@ -13,9 +13,13 @@ interface ProprietesCarteModule {
 }
 
 function Badge({ progression }: { progression: ProgressionModule | undefined }) {
-  if (progression?.note === undefined) return <span className="veldor-badge veldor-badge-orange">À commencer</span>;
-  if (estReussi(progression)) return <span className="veldor-badge veldor-badge-vert">Réussi</span>;
-  return <span className="veldor-badge veldor-badge-orange">À reprendre</span>;
+  const [texte, couleur] =
+    progression?.note === undefined ? ["À commencer", "orange"] : estReussi(progression) ? ["Réussi", "vert"] : ["À reprendre", "orange"];
+  return (
+    <span className={`veldor-badge veldor-badge-${couleur}`} data-couleur={couleur}>
+      {texte}
+    </span>
+  );
 }
 
 export function CarteModuleFormation({ module, progression, nombrePratique, ...actions }: ProprietesCarteModule) {

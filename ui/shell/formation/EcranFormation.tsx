@@ -25,7 +25,7 @@ function CarteMessage({ message, onFermer }: { message: string; onFermer: () => 
   return (
     <div className="veldor-panneau veldor-message" role="status">
       <p>{message}</p>
-      <button type="button" className="veldor-action" onClick={onFermer}>
+      <button type="button" className="veldor-action" aria-label="Fermer le message" onClick={onFermer}>
         Fermer
       </button>
     </div>
@@ -54,6 +54,11 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Entre
     window.addEventListener("veldor-back-module", surRetour);
     return () => window.removeEventListener("veldor-back-module", surRetour);
   }, [titre, evaluation]);
+
+  function ouvrirTitre(nouveau: TitreAffiche) {
+    setTitre(nouveau);
+    setMessage("");
+  }
 
   function ouvrirEvaluation(moduleId: IdModule) {
     setEvaluation({ moduleId, reponses: {} });
@@ -121,7 +126,7 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Entre
           </p>
           <p>Tous les 5 modules ont atteint le seuil de 14/20.</p>
           <div className="veldor-actions">
-            <button type="button" className="veldor-action veldor-action-primaire" onClick={() => setTitre(titreDiplome())}>
+            <button type="button" className="veldor-action veldor-action-primaire" onClick={() => ouvrirTitre(titreDiplome())}>
               <Icone nom="diplome" taille={18} />
               Ouvrir le diplôme officiel VELDOR
             </button>
@@ -137,7 +142,7 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Entre
             nombrePratique={nombresPratique[module.id] ?? 0}
             onPratiquer={() => onDemarrerPratique(module.id)}
             onEvaluer={() => ouvrirEvaluation(module.id)}
-            onCertificat={() => setTitre(titreCertificat(module, progressions[module.id]))}
+            onCertificat={() => ouvrirTitre(titreCertificat(module, progressions[module.id]))}
           />
         ))}
       </ul>
