@@ -5,7 +5,8 @@ import { catalogueModules } from "../../catalogue";
 import { module3 } from "../../catalogue/modules/module3";
 import { ouvrirBase } from "../../store/base";
 import { repartirDeZero } from "../../store/baseDeTest";
-import { compterFichesFormation } from "../../store/formation";
+import { compterFichesFormation, ecrireEnregistrementFormation } from "../../store/formation";
+import { exporterPaquetSync } from "../../store/paquetSync";
 import { chargerListes } from "../../workspace/chargement";
 import { ecrireFicheModule } from "../../workspace/ecritureFiche";
 import { compterDepuisBase } from "../session/comptage";
@@ -36,6 +37,21 @@ describe("fiches d'entraînement", () => {
     expect(await compterDepuisBase()).toEqual({ module1: 0, module2: 0, module3: 1, module4: 0, module5: 0 });
     const journal = await (await ouvrirBase()).getAll("journal");
     expect(journal.map((entree: { cible: string }) => entree.cible.split(":")[0])).toEqual([module3.table]);
+  });
+
+  it("ne partent pas dans un paquet de synchronisation, pas plus que la progression", async () => {
+    await remplir();
+    await ecrireEnregistrementFormation({ id: "awa::module3", apprenant_id: "awa", module_id: "module3", note: 16 } as { id: string });
+    let texte = "";
+    const resultat = await exporterPaquetSync(async (_nom, _type, contenu) => {
+      texte = contenu;
+      return { ok: true, message: "" };
+    });
+    expect(resultat.ok).toBe(true);
+    const paquet = JSON.parse(texte) as { tables: Record<string, { code_jalon?: string; est_formation: boolean }[]> };
+    expect(Object.values(paquet.tables).flat().map((fiche) => fiche.code_jalon)).toEqual(["JAL-REEL-1"]);
+    expect(texte).not.toContain("ESSAI");
+    expect(texte).not.toContain("awa::module3");
   });
 
   it("sont comptées par module pour l'écran de formation", async () => {
