@@ -1,12 +1,14 @@
 // Practice records are written like any other record, then looked for
-// through every way the real file is read.
+// through every way the real file is read or leaves the device.
 import { beforeEach, describe, expect, it } from "vitest";
 import { catalogueModules } from "../../catalogue";
 import { module3 } from "../../catalogue/modules/module3";
 import { ouvrirBase } from "../../store/base";
 import { repartirDeZero } from "../../store/baseDeTest";
+import { dechiffrerSauvegarde } from "../../store/chiffrement";
 import { compterFichesFormation, ecrireEnregistrementFormation } from "../../store/formation";
 import { exporterPaquetSync } from "../../store/paquetSync";
+import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../store/sauvegarde";
 import { chargerListes } from "../../workspace/chargement";
 import { ecrireFicheModule } from "../../workspace/ecritureFiche";
 import { compterDepuisBase } from "../session/comptage";
@@ -17,6 +19,16 @@ beforeEach(() => {
 
 const reel = { table: module3.table, utilisateur: "awa", modeFormation: false };
 const entrainement = { ...reel, modeFormation: true };
+
+/** What a save function received, as the file's text. */
+function fichierCapture() {
+  const fichier = { texte: "" };
+  const sauver = async (_nom: string, _type: string, texte: string) => {
+    fichier.texte = texte;
+    return { ok: true, message: "" };
+  };
+  return { fichier, sauver };
+}
 
 async function remplir() {
   await ecrireFicheModule(reel, { code_jalon: "JAL-REEL-1" });
@@ -42,16 +54,28 @@ describe("fiches d'entraînement", () => {
   it("ne partent pas dans un paquet de synchronisation, pas plus que la progression", async () => {
     await remplir();
     await ecrireEnregistrementFormation({ id: "awa::module3", apprenant_id: "awa", module_id: "module3", note: 16 } as { id: string });
-    let texte = "";
-    const resultat = await exporterPaquetSync(async (_nom, _type, contenu) => {
-      texte = contenu;
-      return { ok: true, message: "" };
-    });
-    expect(resultat.ok).toBe(true);
-    const paquet = JSON.parse(texte) as { tables: Record<string, { code_jalon?: string; est_formation: boolean }[]> };
+    const { fichier, sauver } = fichierCapture();
+    expect((await exporterPaquetSync(sauver)).ok).toBe(true);
+    const paquet = JSON.parse(fichier.texte) as { tables: Record<string, { code_jalon?: string }[]> };
     expect(Object.values(paquet.tables).flat().map((fiche) => fiche.code_jalon)).toEqual(["JAL-REEL-1"]);
-    expect(texte).not.toContain("ESSAI");
-    expect(texte).not.toContain("awa::module3");
+    expect(fichier.texte).not.toContain("ESSAI");
+    expect(fichier.texte).not.toContain("awa::module3");
+  });
+
+  it("une sauvegarde les garde marquées comme telles, sans la progression : restaurées, elles restent à l'écart", async () => {
+    await remplir();
+    await ecrireEnregistrementFormation({ id: "awa::module3", apprenant_id: "awa", module_id: "module3", note: 16 } as { id: string });
+    const { fichier, sauver } = fichierCapture();
+    expect((await exporterSauvegarde("phrase de test assez longue", {}, sauver)).ok).toBe(true);
+    const contenu = JSON.stringify(await dechiffrerSauvegarde(JSON.parse(fichier.texte), "phrase de test assez longue"));
+    expect(contenu).toContain("JAL-ESSAI-1");
+    expect(contenu).not.toContain("awa::module3");
+
+    repartirDeZero();
+    await restaurerFichierSauvegarde(fichier.texte, "phrase de test assez longue", "awa");
+    expect((await chargerListes(module3, { modeFormation: false })).fiches.map((fiche) => fiche.code_jalon)).toEqual(["JAL-REEL-1"]);
+    expect(await compterDepuisBase()).toEqual({ module1: 0, module2: 0, module3: 1, module4: 0, module5: 0 });
+    expect(await compterFichesFormation(module3.table)).toBe(2);
   });
 
   it("sont comptées par module pour l'écran de formation", async () => {
