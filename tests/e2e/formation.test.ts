@@ -178,6 +178,32 @@ describe("mode formation", () => {
     await fermer(session);
   }, 240000);
 
+  it("« S'entraîner sur ce formulaire » passe en mode formation sur le même module, qui le reste d'un écran à l'autre", async () => {
+    const session = await sessionProprietaire(banc, LARGE);
+    const { page } = session;
+    const voeux = catalogueModules[0]!;
+    await ouvrirModule(page, voeux.nom);
+    await page.getByRole("button", { name: `Ajouter ${voeux.objetCentral}` }).click();
+    await page.getByRole("heading", { name: `Enregistrer — ${voeux.objetCentral}` }).waitFor();
+    await page.getByRole("button", { name: "S'entraîner sur ce formulaire" }).click();
+    const banniere = page.getByRole("status").filter({ hasText: "Mode formation — Données fictives isolées" });
+    await banniere.waitFor();
+    await page.getByText(`Aucun élément enregistré dans ${voeux.nom}.`).waitFor();
+    expect(await page.getByRole("heading", { level: 1 }).innerText()).toBe(voeux.nom);
+    // The practice form offers no way into training: it is there already.
+    await page.getByRole("button", { name: `Ajouter ${voeux.objetCentral}` }).click();
+    await page.getByRole("heading", { name: `Enregistrer — ${voeux.objetCentral}` }).waitFor();
+    expect(await page.getByRole("button", { name: "S'entraîner sur ce formulaire" }).count()).toBe(0);
+    await page.getByRole("button", { name: "Annuler", exact: true }).click();
+
+    await barreLaterale(page).getByText("Accueil", { exact: true }).click();
+    await page.getByRole("heading", { name: /^Tableau de bord/ }).waitFor();
+    expect(await banniere.isVisible()).toBe(true);
+    await banniere.getByRole("button", { name: "Revenir au mode opérationnel" }).click();
+    await banniere.waitFor({ state: "detached" });
+    await fermer(session);
+  }, 240000);
+
   it("un 8/20 ensuite garde 16/20 et la référence ; le diplôme après cinq réussites, daté du jour, nouvelle référence à chaque ouverture", async () => {
     const session = await banc.ouvrir({ taille: LARGE });
     const { page } = session;
