@@ -28,6 +28,7 @@ int main() {
     veldor::commandes::enregistrer_commandes(repartiteur, runtime);
     const auto& table = veldor::ressources::TableRessources::integree();
     const veldor::plateforme::ConfigurationFenetre configuration{
+        .identifiant_application = "com.veldor.orvanel",
         .titre = "VELDOR Orvanel Pro",
         .largeur = 1200,
         .hauteur = 800,

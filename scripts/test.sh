@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test suite: C++ (CTest),
 # interface unit tests, browser tests (Chromium) and desktop tests (the real
-# executable under Xvfb). Exits non-zero when any suite fails.
+# executable under Xvfb), then builds and checks the Debian package. Exits
+# non-zero when any suite fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,7 @@ lancer "Interface (Vitest)" npm run --silent test:unit
 lancer "Documents PDF (pdfmake + poppler)" npm run --silent test:documents
 lancer "Navigateur (Chromium)" npm run --silent test:e2e
 lancer "Bureau (Xvfb + WebKitWebDriver)" xvfb-run -a -s "-screen 0 1600x1000x24" npm run --silent test:desktop
+lancer "Paquet Debian (CPack, lintian, apt, exécutable extrait)" xvfb-run -a -s "-screen 0 1600x1000x24" npm run --silent test:paquet
 
 if ((${#echecs[@]})); then
   printf 'Échec : %s\n' "${echecs[@]}" >&2

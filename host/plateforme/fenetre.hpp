@@ -10,6 +10,7 @@
 namespace veldor::plateforme {
 
 struct ConfigurationFenetre {
+  std::string identifiant_application;  // window class and icon name, as the desktop entry names them
   std::string titre;
   int largeur = 0;
   int hauteur = 0;

@@ -127,9 +127,13 @@ std::string origine_de(const std::string& adresse) {
 
 void executer_fenetre(const ConfigurationFenetre& configuration, const ressources::TableRessources& table,
                       const pont::RepartiteurCommandes& repartiteur) {
+  // The desktop entry matches the window by this class (X11) or application id (Wayland).
+  g_set_prgname(configuration.identifiant_application.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     throw std::runtime_error("affichage graphique indisponible (aucun écran accessible, DISPLAY non défini ?)");
   }
+  gdk_set_program_class(configuration.identifiant_application.c_str());
+  gtk_window_set_default_icon_name(configuration.identifiant_application.c_str());
   const bool automatisation = std::getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
   pont::PoolTaches pool;
   ContexteFenetre contexte{&table, &repartiteur, &pool, nullptr, origine_de(configuration.adresse_depart)};

@@ -71,9 +71,9 @@ export class Pilote {
     return json.value;
   }
 
-  async ouvrirSession(args: string[] = []): Promise<Session> {
+  async ouvrirSession(args: string[] = [], binary = executable): Promise<Session> {
     const valeur = await this.requete<{ sessionId: string }>("POST", "/session", {
-      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: executable, args } } },
+      capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args } } },
     });
     return new Session(this, valeur.sessionId);
   }
@@ -151,6 +151,11 @@ export class Session {
       await attendre(100);
     }
     throw new Error(`condition jamais vraie : ${script}`);
+  }
+
+  /** The page as the window shows it, in PNG. */
+  async capture(): Promise<Buffer> {
+    return Buffer.from(await this.pilote.requete<string>("GET", this.chemin("/screenshot")), "base64");
   }
 
   fermer() {

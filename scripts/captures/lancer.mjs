@@ -1,0 +1,7 @@
+// Loads the TypeScript steps through Vite's module runner, since Node runs
+// this script as plain JavaScript, and prints the pictures it wrote.
+import { resolve } from "node:path";
+import { runnerImport } from "vite";
+
+const { module } = await runnerImport(resolve(import.meta.dirname, "captures.ts"), { configFile: false, logLevel: "warn" });
+for (const chemin of await module.prendreCaptures()) console.log(`écrit : ${chemin}`);
