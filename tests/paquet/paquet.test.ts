@@ -1,7 +1,7 @@
 // The Debian package as a user receives it: built by the project's script,
 // checked by Debian's own tools, and started from its extracted files alone.
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -117,7 +117,12 @@ describe("outils de Debian", () => {
 
     const xml = readFileSync(metadonnees, "utf8");
     expect(xml).toContain(`<launchable type="desktop-id">${identifiant}.desktop</launchable>`);
-    expect(xml.match(/<caption>/g)).toHaveLength(3);
+    // Every screenshot has a French caption and is one of the pictures the screenshot script keeps.
+    const captures = [...xml.matchAll(/<screenshot[^>]*>\s*<caption>([^<]+)<\/caption>\s*<image>([^<]+)<\/image>/g)];
+    expect(captures.length).toBe(xml.match(/<screenshot[ >]/g)?.length);
+    expect(captures.map((c) => c[2]!.split("/").at(-1)).sort()).toEqual(
+      readdirSync(join(racine, "docs/captures")).filter((f) => f.endsWith(".png")).sort(),
+    );
   });
 
   it("lintian ne relève aucune erreur", () => {
