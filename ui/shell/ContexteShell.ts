@@ -8,7 +8,7 @@ import type { ResultatShell } from "./entreesEcrans";
 import type { ActionNavigation, EtatNavigation } from "./navigation/etatNavigation";
 import type { IdEcran } from "./navigation/registreEcrans";
 import type { Theme } from "./preferences/theme";
-import type { NombresFiches } from "./session/comptage";
+import type { NombresFiches, TablesLues } from "./session/comptage";
 import type { Structure } from "./structure";
 
 /** The backup dialog: export, or restore of a file already read; `enCours` while it works. */
@@ -25,11 +25,14 @@ export interface ContexteShell {
   invite: boolean;
   structure: Structure;
   nombres: NombresFiches;
+  /** The records the dashboard reads: the owner's store, or on a guest device the owner's tables in memory. */
+  tablesAccueil: TablesLues;
   theme: Theme;
   telephone: boolean;
   modeFormation: boolean;
   ouvrirEcran: (ecran: IdEcran, reinitialiser?: boolean) => void;
-  ouvrirModule: (moduleId: IdModule) => void;
+  /** With a record id, its sheet opens once the module's list is read. */
+  ouvrirModule: (moduleId: IdModule, ficheId?: string) => void;
   demanderRetour: () => void;
   fermerSession: () => void;
   basculerTheme: () => void;

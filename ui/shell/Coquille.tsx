@@ -23,7 +23,7 @@ import { DialogueModifications } from "./navigation/DialogueModifications";
 import { casRetour, etatNavigationInitial, naviguer as transition, type ContexteAcces } from "./navigation/etatNavigation";
 import type { IdEcran } from "./navigation/registreEcrans";
 import { usePreferencesAffichage } from "./preferences/usePreferencesAffichage";
-import { compterDepuisBase } from "./session/comptage";
+import { compterTables, lireTablesDepuisBase } from "./session/comptage";
 import { RAISON_MANUELLE, raisonExpiration } from "./session/inactivite";
 import { useInactivite } from "./session/useInactivite";
 import { fusionnerStructure, type Structure } from "./structure";
@@ -44,6 +44,7 @@ export function Coquille({ initial }: ProprietesCoquille) {
   const [verrou, setVerrou] = useState({ verrouille: initial.verrouille, raison: initial.raisonVerrouillage });
   const [structure, setStructure] = useState(initial.structure);
   const [nombres, setNombres] = useState(initial.nombres);
+  const [tablesAccueil, setTablesAccueil] = useState(initial.tables);
   const [navigation, naviguer] = useReducer(transition, premierModule, etatNavigationInitial);
   const [modeFormation, setModeFormation] = useState(false);
   const [entreesJournal, setEntreesJournal] = useState<EntreeJournal[]>([]);
@@ -66,7 +67,9 @@ export function Coquille({ initial }: ProprietesCoquille) {
     // A guest counts the owner's snapshot, which it receives once signed in.
     if (invite) return;
     try {
-      setNombres(await compterDepuisBase());
+      const tables = await lireTablesDepuisBase();
+      setTablesAccueil(tables);
+      setNombres(compterTables(tables));
     } catch {
       // The last counts stay shown; the next event counts again.
     }
@@ -196,12 +199,14 @@ export function Coquille({ initial }: ProprietesCoquille) {
     invite,
     structure,
     nombres,
+    tablesAccueil,
     theme: preferences.theme,
     telephone: preferences.telephone,
     modeFormation,
     ouvrirEcran: (cible: IdEcran, reinitialiser = false) =>
       naviguer({ type: "ouvrir", destination: { ecran: cible, reinitialiser }, acces }),
-    ouvrirModule: (moduleId: IdModule) => naviguer({ type: "ouvrir", destination: { ecran: "module", moduleId }, acces }),
+    ouvrirModule: (moduleId: IdModule, ficheId?: string) =>
+      naviguer({ type: "ouvrir", destination: { ecran: "module", moduleId, ficheId }, acces }),
     demanderRetour: () => window.dispatchEvent(new Event("veldor-back")),
     fermerSession: () => verrouiller(RAISON_MANUELLE),
     basculerTheme: () => preferences.changerTheme(preferences.theme === "sombre" ? "clair" : "sombre"),

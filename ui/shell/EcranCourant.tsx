@@ -42,6 +42,7 @@ export function EcranCourant(proprietes: ProprietesEcranCourant) {
           devise={structure.devise}
           structure={structure}
           modeFormation={shell.modeFormation}
+          ficheInitiale={navigation.ficheAOuvrir}
           onDirtyChange={(valeur) => shell.naviguer({ type: "nonEnregistre", valeur })}
           onVueChange={(vue) => shell.naviguer({ type: "vueModule", vue })}
           onEntrainerFormulaire={proprietes.entrainer}

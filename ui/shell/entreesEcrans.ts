@@ -41,6 +41,8 @@ export interface EntreesEcranModule {
   devise: string;
   structure: Structure;
   modeFormation: boolean;
+  /** Id of a record whose sheet opens as soon as the list is read. */
+  ficheInitiale?: string;
   tablesExternes?: TablesInvite;
   onMutationExterne?: (demande: DemandeMutationInvite) => Promise<ResultatMutationInvite>;
   onDirtyChange: (nonEnregistre: boolean) => void;

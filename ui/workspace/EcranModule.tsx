@@ -73,6 +73,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     signaler: setMessage,
   });
   const scrollY = useRef(etatInitial.scrollY);
+  const ficheAOuvrir = useRef(props.ficheInitiale);
   const suppressionEnCours = useRef(false);
 
   // Which reading of the lists was asked for last, and which one is shown.
@@ -94,6 +95,9 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         versionLue.current = version;
         setListes(lues);
         setFicheOuverte((ouverte) => (ouverte && lues.fiches.find((fiche) => fiche.id === ouverte.id)) ?? ouverte);
+        const demandee = ficheAOuvrir.current === undefined ? undefined : lues.fiches.find((fiche) => fiche.id === ficheAOuvrir.current);
+        ficheAOuvrir.current = undefined;
+        if (demandee) ouvrirFiche(demandee);
       })
       .catch((erreur: unknown) => actuel && setMessage(`Lecture des données locales impossible : ${texteErreur(erreur)}`))
       .finally(() => actuel && setChargement(false));

@@ -4,6 +4,7 @@ import { libelleRole } from "../../access/roles";
 import { catalogueModules, paysParCode } from "../../catalogue";
 import { genererExemples } from "../../store/exemples";
 import { useShell } from "../ContexteShell";
+import { CarteEcheances } from "./CarteEcheances";
 import { Icone } from "../Icone";
 import { totalFiches } from "../session/comptage";
 import { MessageErreur } from "../MessageErreur";
@@ -37,7 +38,7 @@ function ChargementExemples() {
 }
 
 export function EcranAccueil() {
-  const { structure, compte, droits, invite, nombres, telephone, ouvrirEcran, ouvrirModule } = useShell();
+  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule } = useShell();
   const total = totalFiches(nombres);
   const pays = paysParCode(structure.paysCode).nom;
   const session = `${compte.nom_complet} (${libelleRole(compte.role)})`;
@@ -96,6 +97,8 @@ export function EcranAccueil() {
           </button>
         ))}
       </div>
+
+      <CarteEcheances tables={tablesAccueil} nomOrganisme={structure.nomOrganisme} onOuvrir={ouvrirModule} />
     </section>
   );
 }

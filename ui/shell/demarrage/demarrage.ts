@@ -2,7 +2,7 @@
 import { lireComptes, type Compte } from "../../access/comptes";
 import { lireSessionUid } from "../../access/verrouillage";
 import { lireParametre } from "../../store/lectures";
-import { compterDepuisBase, type NombresFiches } from "../session/comptage";
+import { compterTables, lireTablesDepuisBase, type NombresFiches, type TablesLues } from "../session/comptage";
 import { RAISON_DEMARRAGE } from "../session/inactivite";
 import { fusionnerStructure, type Structure } from "../structure";
 import { detecterModeInvite, type DetectionInvite } from "./detecterModeInvite";
@@ -15,6 +15,8 @@ export interface EtatDemarrage {
   raisonVerrouillage: string;
   structure: Structure;
   nombres: NombresFiches;
+  /** The records the dashboard reads (empty on a guest device until it has the owner's tables). */
+  tables: TablesLues;
 }
 
 /**
@@ -33,7 +35,7 @@ export const lireStructure = async (): Promise<Structure> => fusionnerStructure(
  * whatever its state, and the lock screen decides who may unlock.
  */
 export async function demarrerProprietaire(detection: DetectionInvite): Promise<EtatDemarrage> {
-  const [comptes, structure, nombres] = await Promise.all([lireComptesParCreation(), lireStructure(), compterDepuisBase()]);
+  const [comptes, structure, tables] = await Promise.all([lireComptesParCreation(), lireStructure(), lireTablesDepuisBase()]);
   const uid = lireSessionUid();
   const session = uid === null ? undefined : comptes.find((compte) => compte.id === uid && compte.actif === true);
   return {
@@ -43,7 +45,8 @@ export async function demarrerProprietaire(detection: DetectionInvite): Promise<
     verrouille: !session && comptes.length > 0,
     raisonVerrouillage: session || comptes.length === 0 ? "" : RAISON_DEMARRAGE,
     structure,
-    nombres,
+    nombres: compterTables(tables),
+    tables,
   };
 }
 
@@ -57,6 +60,7 @@ function demarrerInvite(detection: DetectionInvite): EtatDemarrage {
     raisonVerrouillage: "",
     structure: fusionnerStructure(undefined),
     nombres: {},
+    tables: {},
   };
 }
 

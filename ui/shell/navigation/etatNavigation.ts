@@ -11,6 +11,8 @@ import type { IdEcran } from "./registreEcrans";
 export interface Destination {
   ecran: IdEcran;
   moduleId?: IdModule;
+  /** Module screen only: a record whose sheet opens on arrival. */
+  ficheId?: string;
   reinitialiser?: boolean;
 }
 
@@ -19,6 +21,8 @@ export interface EtatNavigation {
   moduleId: IdModule;
   historique: EntreeNavigation[];
   vueModule: VueModule;
+  /** The record whose sheet the module screen opens on arrival, if any. */
+  ficheAOuvrir?: string;
   nonEnregistre: boolean;
   enAttente: Destination | null;
   tiroirModulesOuvert: boolean;
@@ -93,6 +97,7 @@ function arriver(etat: EtatNavigation, destination: Destination): EtatNavigation
     moduleId,
     historique,
     vueModule: "liste",
+    ficheAOuvrir: destination.ecran === "module" ? destination.ficheId : undefined,
     nonEnregistre: false,
     enAttente: null,
     arrivees: etat.arrivees + 1,
@@ -109,6 +114,7 @@ function reculer(etat: EtatNavigation): EtatNavigation {
     moduleId: precedent.moduleId ?? etat.moduleId,
     historique: nouvellePile,
     vueModule: "liste",
+    ficheAOuvrir: undefined,
     nonEnregistre: false,
     arrivees: etat.arrivees + 1,
   };

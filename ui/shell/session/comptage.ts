@@ -1,10 +1,12 @@
-// Records per module, training records left out. The dashboard shows them.
+// What the dashboard reads: the records of the five tables, and their counts
+// per module with training records left out.
 import { catalogueModules, type Fiche, type IdModule, type TableModule } from "../../catalogue";
 import { lireTable } from "../../store/lectures";
 
 export type NombresFiches = Partial<Record<IdModule, number>>;
+export type TablesLues = Partial<Record<TableModule, readonly Fiche[]>>;
 
-export function compterTables(tables: Partial<Record<TableModule, readonly Fiche[]>>): NombresFiches {
+export function compterTables(tables: TablesLues): NombresFiches {
   const nombres: NombresFiches = {};
   for (const module of catalogueModules) {
     nombres[module.id] = (tables[module.table] ?? []).filter((fiche) => fiche.est_formation !== true).length;
@@ -15,8 +17,9 @@ export function compterTables(tables: Partial<Record<TableModule, readonly Fiche
 export const totalFiches = (nombres: NombresFiches): number =>
   Object.values(nombres).reduce((total, nombre) => total + (nombre ?? 0), 0);
 
-/** Counts from the owner's store: reads every record of the five tables. */
-export async function compterDepuisBase(): Promise<NombresFiches> {
+/** The records the dashboard reads on the owner's device: every record of the five tables. */
+export async function lireTablesDepuisBase(): Promise<TablesLues> {
   const listes = await Promise.all(catalogueModules.map((module) => lireTable(module.table)));
-  return compterTables(Object.fromEntries(catalogueModules.map((module, rang) => [module.table, listes[rang]])));
+  return Object.fromEntries(catalogueModules.map((module, rang) => [module.table, listes[rang]]));
 }
+
