@@ -23,6 +23,8 @@ export interface OptionsSession {
   taille?: { width: number; height: number };
   /** Installs Playwright's controllable clock before the page loads. */
   horloge?: boolean;
+  /** Fixes the page's clock at this instant (timers keep running). */
+  maintenant?: Date;
 }
 
 type Serveur = Awaited<ReturnType<typeof servirDist>>;
@@ -40,13 +42,14 @@ export function bancCoquille(servir: () => Promise<Serveur> = servirDist) {
   });
 
   /** A new browser context: its own database, local and session storage. */
-  async function ouvrir({ taille = LARGE, horloge = false }: OptionsSession = {}): Promise<Session> {
+  async function ouvrir({ taille = LARGE, horloge = false, maintenant }: OptionsSession = {}): Promise<Session> {
     if (!navigateur || !serveur) throw new Error("Chromium n'est pas lancé");
     const contexte = await navigateur.newContext({ viewport: taille });
     const page = await contexte.newPage();
     const erreurs: string[] = [];
     page.on("pageerror", (erreur) => erreurs.push(erreur.message));
     if (horloge) await page.clock.install();
+    if (maintenant) await page.clock.setFixedTime(maintenant);
     await page.goto(serveur.url);
     return { contexte, page, erreurs };
   }
