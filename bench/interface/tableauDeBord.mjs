@@ -1,7 +1,8 @@
 // Dashboard start-up in Chromium: from the navigation to the painted dashboard
-// of an unlocked session (the tab's session skips the lock screen), with 1,000
-// records in each of the five modules against an empty installation measured
-// in the same run. Usage: node bench/interface/tableauDeBord.mjs [runs]
+// of an unlocked session (the tab's session skips the lock screen), its
+// deadlines card included, with 1,000 records in each of the five modules
+// against an empty installation measured in the same run.
+// Usage: node bench/interface/tableauDeBord.mjs [runs]
 import { banc, tours } from "./chargerBanc.mjs";
 
 const cas = [
@@ -13,10 +14,15 @@ const bancInterface = await banc.preparerBanc();
 try {
   for (const c of cas) {
     c.page = await bancInterface.nouvelleInstallation();
+    const tables = {};
     for (const module of banc.catalogueModules) {
-      await banc.ajouterFiches(c.page, module.table, banc.fichesSemblables(module, c.parModule));
+      tables[module.table] = banc.fichesSemblables(module, c.parModule);
+      await banc.ajouterFiches(c.page, module.table, tables[module.table]);
     }
-    await c.page.addInitScript(banc.guetter, { selecteur: "#veldor-accueil-titre" });
+    c.tables = tables;
+    c.echeances = banc.rassemblerEcheances(tables).length;
+    // The card's summary is drawn in the same pass as the rest of the dashboard.
+    await c.page.addInitScript(banc.guetter, { selecteur: "[data-testid=resume-echeances]" });
     c.mesures = [];
   }
   // One warm-up navigation each, then the two installations in turn so that
@@ -27,12 +33,24 @@ try {
       const mesure = await banc.lireMesure(c.page);
       const total = await c.page.getByTestId("total-enregistrements").innerText();
       if (total !== String(5 * c.parModule)) throw new Error(`${c.nom} : le tableau de bord compte ${total} fiches`);
+      const attendu = c.echeances === 0 ? "Rien à surveiller" : `${c.echeances} échéance(s) ouverte(s)`;
+      if (!mesure.texte.startsWith(attendu)) throw new Error(`${c.nom} : la carte des échéances affiche « ${mesure.texte} »`);
       if (tour > 0) c.mesures.push(mesure.ms);
     }
   }
-  for (const c of cas) console.log(`tableau de bord, ${c.nom} (${5 * c.parModule} fiches) : ${banc.resume(c.mesures)} sur ${tours} chargements`);
+  for (const c of cas) {
+    console.log(`tableau de bord, ${c.nom} (${5 * c.parModule} fiches, ${c.echeances} échéances ouvertes) : ${banc.resume(c.mesures)} sur ${tours} chargements`);
+  }
   const [vide, plein] = cas.map((c) => banc.mediane(c.mesures));
   console.log(`rapport 1 000 fiches par module / installation vide : ${(plein / vide).toFixed(2)}`);
+  // The card's own work on the loaded installation, timed alone in Node's engine.
+  const rassemblements = Array.from({ length: 21 }, () => {
+    const debut = performance.now();
+    banc.rassemblerEcheances(cas[1].tables);
+    return performance.now() - debut;
+  });
+  const cout = banc.mediane(rassemblements);
+  console.log(`rassemblement des échéances seul (5000 fiches) : ${banc.resume(rassemblements)}, ${((100 * cout) / plein).toFixed(1)} % du tableau de bord chargé`);
 } finally {
   await bancInterface.fermer();
 }

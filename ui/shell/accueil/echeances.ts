@@ -9,7 +9,7 @@ import {
   type IdModule,
   type TableModule,
 } from "../../catalogue";
-import { libelleFiche } from "../../disposition";
+import { libelleFiche } from "../../disposition/libelles";
 import type { TablesLues } from "../session/comptage";
 
 /** Overdue, within 7 days (today included), within 30 days, later. */
@@ -63,11 +63,13 @@ function groupeDe(jours: number): GroupeEcheance {
 
 const texte = (valeur: unknown): string => (valeur === undefined || valeur === null ? "" : String(valeur).trim());
 
+const ordreFrancais = new Intl.Collator("fr");
+
 /** Earliest first; on the same day, in module order, then by name. */
 function comparer(a: Echeance, b: Echeance): number {
   if (a.joursRestants !== b.joursRestants) return a.joursRestants - b.joursRestants;
   if (a.moduleId !== b.moduleId) return a.moduleId < b.moduleId ? -1 : 1;
-  return a.libelle.localeCompare(b.libelle, "fr");
+  return ordreFrancais.compare(a.libelle, b.libelle);
 }
 
 /**
