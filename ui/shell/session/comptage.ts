@@ -23,3 +23,7 @@ export async function lireTablesDepuisBase(): Promise<TablesLues> {
   return Object.fromEntries(catalogueModules.map((module, rang) => [module.table, listes[rang]]));
 }
 
+/** Counts from the owner's store. */
+export async function compterDepuisBase(): Promise<NombresFiches> {
+  return compterTables(await lireTablesDepuisBase());
+}
