@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { nomDossierApplication, sauverFichier, texteEnBase64 } from "./sauverFichier";
+import { nomDossierApplication, sauverFichier, sauverTexte, texteEnBase64 } from "./sauverFichier";
 
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -106,5 +106,15 @@ describe("sauverFichier without the host", () => {
     const resultat = await sauverFichier("a.csv", "text/csv", "QQ==");
     expect(resultat.ok).toBe(false);
     expect(resultat.message).toMatch(/^Échec du téléchargement : .+/);
+  });
+});
+
+describe("sauverTexte", () => {
+  it("hands the host the base64 of the text's UTF-8 bytes, built slice by slice", async () => {
+    const invoke = installerPont(async () => "/docs/orv.json");
+    // Over two slices, with accents cut across slice edges.
+    const texte = "é€a".repeat(300000);
+    expect(await sauverTexte("orv.json", "application/json", texte)).toMatchObject({ ok: true, chemin: "/docs/orv.json" });
+    expect(invoke.mock.calls[0]?.[1]).toMatchObject({ nomFichier: "orv.json", contenuBase64: Buffer.from(texte).toString("base64") });
   });
 });

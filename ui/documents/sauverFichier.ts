@@ -2,6 +2,7 @@
 // application's folder of the user's Documents; a guest browser downloads them.
 import { NOM_APPLICATION } from "../shell/identite";
 import { invoquer, pontPresent } from "../shell/pontNatif";
+import { cederLaMain } from "../store/lots";
 
 export interface ResultatSauvegarde {
   ok: boolean;
@@ -25,7 +26,10 @@ export function nomDossierApplication(nom: string = NOM_APPLICATION): string {
 
 /** UTF-8 bytes of a text, in base64. */
 export function texteEnBase64(texte: string): string {
-  const octets = new TextEncoder().encode(texte);
+  return octetsEnBase64(new TextEncoder().encode(texte));
+}
+
+function octetsEnBase64(octets: Uint8Array): string {
   let binaire = "";
   for (let debut = 0; debut < octets.length; debut += TAILLE_TRANCHE) {
     binaire += String.fromCharCode(...octets.subarray(debut, debut + TAILLE_TRANCHE));
@@ -84,7 +88,16 @@ export async function sauverFichier(
   }
 }
 
-/** Saves a text file (UTF-8); never raises. */
-export function sauverTexte(nomFichier: string, typeContenu: string, texte: string): Promise<ResultatSauvegarde> {
-  return sauverFichier(nomFichier, typeContenu, texteEnBase64(texte));
+// A multiple of 3 bytes: the base64 of each slice joins up with the next.
+const OCTETS_PAR_TRANCHE_BASE64 = 3 << 18;
+
+/** Saves a text file (UTF-8), encoded slice by slice so that a large file does not freeze the page; never raises. */
+export async function sauverTexte(nomFichier: string, typeContenu: string, texte: string): Promise<ResultatSauvegarde> {
+  const octets = new TextEncoder().encode(texte);
+  const tranches: string[] = [];
+  for (let debut = 0; debut < octets.length; debut += OCTETS_PAR_TRANCHE_BASE64) {
+    tranches.push(octetsEnBase64(octets.subarray(debut, debut + OCTETS_PAR_TRANCHE_BASE64)));
+    await cederLaMain();
+  }
+  return sauverFichier(nomFichier, typeContenu, tranches.join(""));
 }

@@ -1,6 +1,9 @@
 // The encrypted backup envelope: PBKDF2-SHA-256 then AES-256-GCM, every
 // parameter written in the file as plain numbers, so that any standard
 // implementation can open it.
+import { lireEnveloppeTexte } from "./enveloppeTexte";
+import { lireJsonParTranches } from "./lectureJson";
+import { cederLaMain } from "./lots";
 import { estObjet } from "./validation";
 
 export const ITERATIONS_SAUVEGARDE = 600000;
@@ -8,6 +11,7 @@ const OCTETS_SEL = 16;
 const OCTETS_IV = 12;
 const OCTETS_ETIQUETTE = 16;
 const LONGUEUR_MIN_PHRASE = 6;
+const OCTETS_PAR_DECODAGE = 1 << 18;
 
 export interface EnveloppeSauvegarde {
   version: 1;
@@ -46,8 +50,30 @@ export async function chiffrerSauvegarde(contenu: unknown, phrase: string): Prom
     iterations: ITERATIONS_SAUVEGARDE,
     sel: [...sel],
     iv: [...iv],
-    donnees: [...new Uint8Array(chiffre)],
+    donnees: await enNombres(new Uint8Array(chiffre)),
   };
+}
+
+/** UTF-8 text of many bytes, decoded a slice at a time. */
+async function decoderParTranches(octets: Uint8Array): Promise<string> {
+  const decodeur = new TextDecoder("utf-8", { fatal: true });
+  const morceaux: string[] = [];
+  for (let debut = 0; debut < octets.length; debut += OCTETS_PAR_DECODAGE) {
+    const fin = debut + OCTETS_PAR_DECODAGE;
+    morceaux.push(decodeur.decode(octets.subarray(debut, fin), { stream: fin < octets.length }));
+    await cederLaMain();
+  }
+  return morceaux.join("");
+}
+
+/** Bytes as plain numbers, a slice at a time: millions of them would otherwise freeze the page. */
+async function enNombres(octets: Uint8Array): Promise<number[]> {
+  const nombres = new Array<number>(octets.length);
+  for (let position = 0; position < octets.length; position += 1) {
+    nombres[position] = octets[position] as number;
+    if ((position & 0x3ffff) === 0x3ffff) await cederLaMain();
+  }
+  return nombres;
 }
 
 function octets(valeur: unknown, nom: string): Uint8Array<ArrayBuffer> {
@@ -57,12 +83,9 @@ function octets(valeur: unknown, nom: string): Uint8Array<ArrayBuffer> {
   return Uint8Array.from(valeur as number[]);
 }
 
-/** Decrypts and parses; fails on a wrong phrase, a damaged or a foreign envelope. */
-export async function dechiffrerSauvegarde(enveloppe: unknown, phrase: string): Promise<unknown> {
-  if (!estObjet(enveloppe)) throw new Error("Enveloppe de sauvegarde invalide.");
+async function dechiffrer(enveloppe: Record<string, unknown>, donnees: Uint8Array<ArrayBuffer>, phrase: string): Promise<unknown> {
   const sel = octets(enveloppe.sel, "sel");
   const iv = octets(enveloppe.iv, "iv");
-  const donnees = octets(enveloppe.donnees, "donnees");
   if (sel.length === 0 || iv.length !== OCTETS_IV || donnees.length < OCTETS_ETIQUETTE) {
     throw new Error("Enveloppe de sauvegarde invalide.");
   }
@@ -70,5 +93,17 @@ export async function dechiffrerSauvegarde(enveloppe: unknown, phrase: string): 
   const iterations = Number.isInteger(declarees) && (declarees as number) > 0 ? (declarees as number) : ITERATIONS_SAUVEGARDE;
   const cle = await deriverCle(String(phrase), sel, iterations);
   const clair = await crypto.subtle.decrypt({ name: "AES-GCM", iv, tagLength: 128 }, cle, donnees);
-  return JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(clair));
+  return lireJsonParTranches(await decoderParTranches(new Uint8Array(clair)));
+}
+
+/** Decrypts and parses; fails on a wrong phrase, a damaged or a foreign envelope. */
+export async function dechiffrerSauvegarde(enveloppe: unknown, phrase: string): Promise<unknown> {
+  if (!estObjet(enveloppe)) throw new Error("Enveloppe de sauvegarde invalide.");
+  return dechiffrer(enveloppe, octets(enveloppe.donnees, "donnees"), phrase);
+}
+
+/** The same from a backup file's text, read without freezing the page. */
+export async function dechiffrerTexteSauvegarde(texte: string, phrase: string): Promise<unknown> {
+  const { objet, donnees } = await lireEnveloppeTexte(texte);
+  return dechiffrer(objet, donnees, phrase);
 }

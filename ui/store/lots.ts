@@ -31,3 +31,15 @@ export async function ecrireParLots(
     avancement.progression?.(avancement.faites, avancement.total);
   }
 }
+
+/** Lets the page draw and answer input; faster than a timer, which the engine slows down when nested. */
+export function cederLaMain(): Promise<void> {
+  return new Promise((suite) => {
+    const canal = new MessageChannel();
+    canal.port1.onmessage = () => {
+      canal.port1.close();
+      suite();
+    };
+    canal.port2.postMessage(null);
+  });
+}

@@ -4,6 +4,7 @@ import { catalogueModules, type Fiche, type TableModule } from "../catalogue";
 import { dansTransaction } from "./base";
 import { fusionnerParVersion, type Conflit } from "./conflits";
 import { TYPE_JSON, type SauverTexte } from "./fichiers";
+import { lireJsonParTranches } from "./lectureJson";
 import { lireTable } from "./lectures";
 import { ecrireParLots, type Avancement, type Progression } from "./lots";
 import { appliquerTombstones, lireTombstones, type Tombstone } from "./tombstones";
@@ -67,7 +68,7 @@ export async function importerPaquetSync(
   progression?: Progression,
 ): Promise<ResultatImportPaquet> {
   try {
-    const lu = tablesDuPaquet(JSON.parse(typeof fichier === "string" ? fichier : await fichier.text()));
+    const lu = tablesDuPaquet(await lireJsonParTranches(typeof fichier === "string" ? fichier : await fichier.text()));
     if (!lu) return { ok: false, message: MESSAGE_PAQUET_INVALIDE };
     const supprimes = lu.tombstones.length > 0 ? await appliquerTombstones(lu.tombstones, utilisateur) : 0;
     const avancement: Avancement = { faites: 0, total: 0, progression };

@@ -207,6 +207,12 @@ describe("damaged backup files", () => {
 });
 
 describe("an open format", () => {
+  it("decrypts a large content whose characters straddle the decoding slices", async () => {
+    const contenu = { structure: { mentions: "é€😀\n".repeat(120000) }, voeux_universites: [{ id: "v-1" }] };
+    const enveloppe = await chiffrerSauvegarde(contenu, PHRASE);
+    expect(await dechiffrerSauvegarde(enveloppe, PHRASE)).toEqual(contenu);
+  });
+
   it("opens an envelope made by Node's own PBKDF2 and AES-256-GCM", async () => {
     const contenu = { application: "com.veldor.orvanel", voeux_universites: [{ id: "v-1", code_voeu: "VOE-É" }] };
     const sel = randomBytes(16);

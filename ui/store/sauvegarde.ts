@@ -2,7 +2,8 @@
 // restored all at once or not at all.
 import { catalogueModules, type Fiche, type TableModule } from "../catalogue";
 import { dansTransaction, ecrireValeur, IDENTIFIANT_PAQUET } from "./base";
-import { chiffrerSauvegarde, dechiffrerSauvegarde } from "./chiffrement";
+import { chiffrerSauvegarde, dechiffrerTexteSauvegarde } from "./chiffrement";
+import { enveloppeEnTexte } from "./enveloppeTexte";
 import { TYPE_JSON, type SauverTexte } from "./fichiers";
 import { ajouterAuJournal } from "./journal";
 import { lireTable } from "./lectures";
@@ -40,7 +41,8 @@ export async function exporterSauvegarde(
   sauver: SauverTexte,
 ): Promise<{ ok: boolean; message: string }> {
   const enveloppe = await chiffrerSauvegarde(await construireContenuSauvegarde(structure), phrase);
-  const resultat = await sauver(`orv-sauvegarde-${Date.now()}.veldor.json`, TYPE_JSON, JSON.stringify(enveloppe, null, 2));
+  const texte = await enveloppeEnTexte({ ...enveloppe });
+  const resultat = await sauver(`orv-sauvegarde-${Date.now()}.veldor.json`, TYPE_JSON, texte);
   return resultat.ok ? { ok: true, message: `Sauvegarde chiffrée AES-256-GCM créée. ${resultat.message}` } : resultat;
 }
 
@@ -103,7 +105,7 @@ export async function restaurerFichierSauvegarde(
   progression?: Progression,
 ): Promise<ResultatRestauration> {
   try {
-    return await restaurerSauvegarde(await dechiffrerSauvegarde(JSON.parse(texte), phrase), utilisateur, progression);
+    return await restaurerSauvegarde(await dechiffrerTexteSauvegarde(texte, phrase), utilisateur, progression);
   } catch {
     throw new Error(MESSAGE_SAUVEGARDE_INVALIDE);
   }
