@@ -8,7 +8,7 @@ import type { TransactionEcriture } from "./base";
 /** Records done and records in all, after each batch. */
 export type Progression = (faites: number, total: number) => void;
 
-export const TAILLE_LOT = 200;
+export const TAILLE_LOT = 100;
 
 export interface Avancement {
   faites: number;

@@ -196,12 +196,7 @@ describe("damaged backup files", () => {
       progres.push([faites, total]),
     );
     expect(resultat).toEqual({ tablesRestaurees: 1, lignesRestaurees: 450 });
-    expect(progres).toEqual([
-      [0, 450],
-      [200, 450],
-      [400, 450],
-      [450, 450],
-    ]);
+    expect(progres).toEqual([0, 100, 200, 300, 400, 450].map((faites) => [faites, 450]));
     expect((await lireTable("voeux_universites")).length).toBe(450);
   });
 });
