@@ -150,3 +150,32 @@ export async function creerCompteEquipe(
     invitation,
   };
 }
+
+/**
+ * Revokes an active team account or reactivates a revoked one. The owner's
+ * account is never changed.
+ */
+export async function basculerActivationCompte(
+  compte: Compte,
+  auteur: Pick<Compte, "identifiant" | "role">,
+): Promise<ResultatCompte> {
+  if (!droitsDuRole(auteur.role).peutGererEquipe) {
+    return { ok: false, message: "Votre rôle ne permet pas de gérer les comptes de l'équipe." };
+  }
+  if (compte.role === "proprietaire") return { ok: false, message: "Le compte Propriétaire ne peut pas être révoqué." };
+  const modifie = await dansTransaction(["comptes", "journal"], async (transaction) => {
+    const stocke = (await transaction.objectStore("comptes").get(compte.id)) as Compte | undefined;
+    if (!stocke || stocke.role === "proprietaire") return null;
+    const nouveau: Compte = { ...stocke, actif: stocke.actif !== true };
+    await transaction.objectStore("comptes").put(nouveau);
+    const action = nouveau.actif ? "REACTIVATION_COLLAB" : "REVOCATION_COLLAB";
+    await ajouterAuJournal(transaction, auteur.identifiant, action, nouveau.identifiant, nouveau.role);
+    return nouveau;
+  });
+  if (!modifie) return { ok: false, message: "Compte introuvable sur cet appareil." };
+  return {
+    ok: true,
+    compte: modifie,
+    message: modifie.actif ? `Compte ${modifie.identifiant} réactivé.` : `Accès de ${modifie.identifiant} révoqué immédiatement.`,
+  };
+}

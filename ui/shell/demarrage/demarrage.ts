@@ -2,6 +2,9 @@
 import { lireComptes, type Compte } from "../../access/comptes";
 import { lireSessionUid } from "../../access/verrouillage";
 import { lireParametre } from "../../store/lectures";
+import { demarrerInvite } from "../../sharing/invite/demarrageInvite";
+import type { DemarrageInvite } from "../../sharing/invite/useInvite";
+import { demarrerPartage, telephoneParDefaut, type DemarragePartage } from "../../sharing/demarragePartage";
 import { compterTables, lireTablesDepuisBase, type NombresFiches, type TablesLues } from "../session/comptage";
 import { RAISON_DEMARRAGE } from "../session/inactivite";
 import { fusionnerStructure, type Structure } from "../structure";
@@ -15,8 +18,12 @@ export interface EtatDemarrage {
   raisonVerrouillage: string;
   structure: Structure;
   nombres: NombresFiches;
-  /** The records the dashboard reads (empty on a guest device until it has the owner's tables). */
+  /** The records the dashboard reads (on a guest device, the owner's tables once signed in). */
   tables: TablesLues;
+  /** Guest device: the session found at start-up, if any. */
+  invite?: DemarrageInvite;
+  /** Owner's device: the LAN server's state and the stored invitations. */
+  partage?: DemarragePartage;
 }
 
 /**
@@ -35,6 +42,8 @@ export const lireStructure = async (): Promise<Structure> => fusionnerStructure(
  * whatever its state, and the lock screen decides who may unlock.
  */
 export async function demarrerProprietaire(detection: DetectionInvite): Promise<EtatDemarrage> {
+  // Guests' changes pulled before the window closed are written before anything is read.
+  const partage = await demarrerPartage();
   const [comptes, structure, tables] = await Promise.all([lireComptesParCreation(), lireStructure(), lireTablesDepuisBase()]);
   const uid = lireSessionUid();
   const session = uid === null ? undefined : comptes.find((compte) => compte.id === uid && compte.actif === true);
@@ -47,24 +56,27 @@ export async function demarrerProprietaire(detection: DetectionInvite): Promise<
     structure,
     nombres: compterTables(tables),
     tables,
+    partage: { ...partage, telephoneDefaut: telephoneParDefaut(structure) },
   };
 }
 
 /** Guest devices work on the owner's snapshot; until signed in they only see the connect screen. */
-function demarrerInvite(detection: DetectionInvite): EtatDemarrage {
+async function demarrerAppareilInvite(detection: DetectionInvite): Promise<EtatDemarrage> {
+  const { compte, structure, ...invite } = await demarrerInvite();
   return {
     detection,
     comptes: [],
-    compteCourant: null,
+    compteCourant: compte,
     verrouille: false,
     raisonVerrouillage: "",
-    structure: fusionnerStructure(undefined),
-    nombres: {},
-    tables: {},
+    structure,
+    nombres: compterTables(invite.tables),
+    tables: invite.tables,
+    invite,
   };
 }
 
 export async function demarrer(): Promise<EtatDemarrage> {
   const detection = await detecterModeInvite();
-  return detection.estSecondaire ? demarrerInvite(detection) : demarrerProprietaire(detection);
+  return detection.estSecondaire ? demarrerAppareilInvite(detection) : demarrerProprietaire(detection);
 }

@@ -1,0 +1,124 @@
+// The host's sharing commands, as the interface calls them. The host answers
+// JSON text; without the bridge (a plain browser) each gives a fixed answer.
+import { invoquer, pontPresent } from "../shell/pontNatif";
+
+export interface SessionWifi {
+  token: string;
+  identifiant: string;
+  nom_complet: string;
+  role: string;
+  device_label: string;
+  derniere_activite_ms: number;
+}
+
+export interface EtatServeur {
+  actif: boolean;
+  ip: string;
+  port: number;
+  /** Scheme, LAN address and port that guests open. */
+  url_base: string;
+  sessions: SessionWifi[];
+  revision: number;
+}
+
+export interface MutationTiree {
+  op_uuid?: string;
+  type?: string;
+  table?: string;
+  record?: Record<string, unknown>;
+  id?: string;
+  utilisateur?: string;
+}
+
+export interface ResultatTirage {
+  mutations: MutationTiree[];
+  comptes_maj?: unknown;
+  invitations_maj?: unknown;
+  sessions?: SessionWifi[];
+  revision?: number;
+}
+
+export const PORT_WIFI = 47820;
+
+export const etatServeurParDefaut: Readonly<EtatServeur> = Object.freeze({
+  actif: false,
+  ip: "127.0.0.1",
+  port: PORT_WIFI,
+  url_base: "",
+  sessions: [],
+  revision: 0,
+});
+
+export const hoteNatifPresent = pontPresent;
+
+const origineDeLaPage = (): string => globalThis.location?.origin ?? "";
+
+const estObjet = (valeur: unknown): valeur is Record<string, unknown> =>
+  typeof valeur === "object" && valeur !== null && !Array.isArray(valeur);
+
+/** The host answers a JSON text; a value already parsed is taken as it is. */
+function lireJson(reponse: unknown): unknown {
+  return typeof reponse === "string" ? JSON.parse(reponse) : reponse;
+}
+
+const listeSessions = (valeur: unknown): SessionWifi[] | undefined =>
+  Array.isArray(valeur) ? (valeur.filter(estObjet) as unknown as SessionWifi[]) : undefined;
+
+/** The status object, each member checked and defaulted. */
+export function lireEtatServeur(reponse: unknown): EtatServeur {
+  const etat = lireJson(reponse);
+  if (!estObjet(etat)) return { ...etatServeurParDefaut, sessions: [] };
+  return {
+    actif: etat.actif === true,
+    ip: typeof etat.ip === "string" ? etat.ip : etatServeurParDefaut.ip,
+    port: typeof etat.port === "number" ? etat.port : etatServeurParDefaut.port,
+    url_base: typeof etat.url_base === "string" ? etat.url_base : "",
+    sessions: listeSessions(etat.sessions) ?? [],
+    revision: typeof etat.revision === "number" ? etat.revision : 0,
+  };
+}
+
+export async function demarrerServeurWifi(snapshotJson: string, port = PORT_WIFI): Promise<EtatServeur> {
+  if (!hoteNatifPresent()) return { ...etatServeurParDefaut, sessions: [], url_base: origineDeLaPage() };
+  return lireEtatServeur(await invoquer("demarrer_serveur_wifi", { port, snapshotJson }));
+}
+
+export async function arreterServeurWifi(): Promise<void> {
+  if (!hoteNatifPresent()) return;
+  await invoquer("arreter_serveur_wifi");
+}
+
+/** Never fails: an unreadable or failing answer is the default state. */
+export async function etatServeurWifi(): Promise<EtatServeur> {
+  if (!hoteNatifPresent()) return { ...etatServeurParDefaut, sessions: [] };
+  try {
+    return lireEtatServeur(await invoquer("etat_serveur_wifi"));
+  } catch {
+    return { ...etatServeurParDefaut, sessions: [] };
+  }
+}
+
+export async function majSnapshotWifi(snapshotJson: string): Promise<{ ok: boolean; revision: number }> {
+  if (!hoteNatifPresent()) return { ok: false, revision: 0 };
+  const reponse = lireJson(await invoquer("maj_snapshot_wifi", { snapshotJson }));
+  if (!estObjet(reponse)) throw new Error("Réponse inattendue de l'hôte.");
+  return { ok: reponse.ok === true, revision: typeof reponse.revision === "number" ? reponse.revision : 0 };
+}
+
+export async function tirerMutationsWifi(): Promise<ResultatTirage> {
+  if (!hoteNatifPresent()) return { mutations: [], sessions: [], revision: 0 };
+  const reponse = lireJson(await invoquer("tirer_mutations_wifi"));
+  if (!estObjet(reponse)) throw new Error("Réponse inattendue de l'hôte.");
+  return {
+    mutations: Array.isArray(reponse.mutations) ? (reponse.mutations.filter(estObjet) as MutationTiree[]) : [],
+    comptes_maj: reponse.comptes_maj,
+    invitations_maj: reponse.invitations_maj,
+    sessions: listeSessions(reponse.sessions),
+    revision: typeof reponse.revision === "number" ? reponse.revision : undefined,
+  };
+}
+
+export async function revoquerSessionWifi(token: string): Promise<void> {
+  if (!hoteNatifPresent()) return;
+  await invoquer("revoquer_session_wifi", { token });
+}

@@ -1,0 +1,62 @@
+// The owner's pull cycle: take the guests' changes from the host, write
+// them into the store, and push a fresh snapshot.
+import type { Invitation } from "../access/invitations";
+import type { Structure } from "../shell/structure";
+import { majSnapshotWifi, tirerMutationsWifi, type SessionWifi } from "./commandesHote";
+import { appliquerLot, appliquerLotEnAttente, lotVide, stockerLot, type ResultatLot } from "./lotTire";
+import { construireSnapshot } from "./snapshot";
+
+export const INTERVALLE_TIRAGE_MS = 2000;
+
+export interface DependancesTirage {
+  structure: () => Structure;
+  invitations: () => Invitation[];
+  surInvitations: (invitations: Invitation[]) => void;
+  surComptesModifies: () => void;
+  surMutationsAppliquees: () => void;
+  surEtat: (maj: { sessions?: SessionWifi[]; revision?: number }) => void;
+}
+
+/** Pushes a snapshot built from the store at this moment. */
+export async function pousserSnapshot(dependances: Pick<DependancesTirage, "structure" | "invitations">): Promise<void> {
+  await majSnapshotWifi(await construireSnapshot(dependances.structure(), dependances.invitations()));
+}
+
+/**
+ * One cycle function per owner's shell. A cycle that starts while another
+ * runs does nothing. Errors end the cycle silently; the next tick tries again.
+ */
+export function creerCycleTirage(dependances: DependancesTirage): () => Promise<void> {
+  let enCours = false;
+
+  const rendreCompte = (resultat: ResultatLot | null) => {
+    if (!resultat) return;
+    if (resultat.comptesModifies) dependances.surComptesModifies();
+    if (resultat.invitations) dependances.surInvitations(resultat.invitations);
+    if (resultat.appliquees > 0) dependances.surMutationsAppliquees();
+  };
+
+  async function cycle(): Promise<void> {
+    rendreCompte(await appliquerLotEnAttente());
+    const tirage = await tirerMutationsWifi();
+    const lot = { mutations: tirage.mutations, comptes_maj: tirage.comptes_maj, invitations_maj: tirage.invitations_maj };
+    if (!lotVide(lot)) {
+      await stockerLot(lot);
+      rendreCompte(await appliquerLot(lot));
+    }
+    dependances.surEtat({ sessions: tirage.sessions, revision: tirage.revision });
+    await pousserSnapshot(dependances);
+  }
+
+  return async function cycleTirageWifi(): Promise<void> {
+    if (enCours) return;
+    enCours = true;
+    try {
+      await cycle();
+    } catch {
+      // Silent by design; a pulled batch not applied stays stored.
+    } finally {
+      enCours = false;
+    }
+  };
+}

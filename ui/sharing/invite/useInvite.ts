@@ -1,0 +1,133 @@
+// The guest state of the shell: token, online flag, the owner's tables held
+// in memory and the offline queue, with the 4-second reload or replay.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import type { Compte } from "../../access/comptes";
+import type { ConnexionWifi, DemandeMutationInvite, ResultatMutationInvite, TablesInvite } from "../../shell/entreesEcrans";
+import { compterTables, type NombresFiches } from "../../shell/session/comptage";
+import { fusionnerStructure, type Structure } from "../../shell/structure";
+import { deconnecterInvite } from "./apiInvite";
+import {
+  INTERVALLE_INVITE_MS,
+  mutationInvite,
+  rafraichirInvite,
+  rejouerFile,
+  resoudreConflitInvite,
+  tablesVides,
+  type ConflitInvite,
+  type ShellInvite,
+} from "./sessionInvite";
+import { ecrireJetonInvite, lireFileHorsLigne, type OperationInvite } from "./stockageInvite";
+
+export interface DemarrageInvite {
+  jeton: string | null;
+  tables: TablesInvite;
+  messageInitial: string;
+}
+
+export interface OptionsInvite {
+  /** True on a guest device. */
+  actif: boolean;
+  initial: DemarrageInvite | undefined;
+  compteCourant: boolean;
+  setCompte: (compte: Compte | null) => void;
+  setStructure: (structure: Structure) => void;
+  setNombres: (nombres: NombresFiches) => void;
+  ajouterConflits: (conflits: ConflitInvite[]) => void;
+}
+
+export interface SessionInviteShell {
+  enLigne: boolean;
+  tables: TablesInvite;
+  file: readonly OperationInvite[];
+  messageInitial: string;
+  connecter: (resultat: ConnexionWifi) => void;
+  /** Signs out: the connect screen then shows `message`. */
+  fermer: (message: string) => void;
+  synchroniser: () => Promise<void>;
+  mutation: (demande: DemandeMutationInvite) => Promise<ResultatMutationInvite>;
+  resoudreConflit: (conflit: ConflitInvite, choix: "local" | "distant") => Promise<void>;
+}
+
+export function useInvite(options: OptionsInvite): SessionInviteShell {
+  const { actif, initial, compteCourant } = options;
+  const [enLigne, setEnLigne] = useState(true);
+  const [tables, setTables] = useState<TablesInvite>(() => initial?.tables ?? tablesVides());
+  const [file, setFile] = useState<readonly OperationInvite[]>(() => (actif ? lireFileHorsLigne() : []));
+  const [messageInitial, setMessageInitial] = useState(initial?.messageInitial ?? "");
+  const jeton = useRef<string | null>(initial?.jeton ?? null);
+  const tablesCourantes = useRef(tables);
+  const rappels = useRef(options);
+  useEffect(() => {
+    rappels.current = options;
+  });
+
+  const shell = useMemo<ShellInvite>(() => {
+    const changerTables = (nouvelles: TablesInvite) => {
+      tablesCourantes.current = nouvelles;
+      setTables(nouvelles);
+      rappels.current.setNombres(compterTables(nouvelles));
+    };
+    return {
+      jeton: () => jeton.current,
+      tables: () => tablesCourantes.current,
+      deconnecterLocalement: (erreur) => {
+        ecrireJetonInvite(null);
+        jeton.current = null;
+        rappels.current.setCompte(null);
+        changerTables(tablesVides());
+        setMessageInitial(erreur);
+      },
+      definirEnLigne: setEnLigne,
+      recevoirSnapshot: ({ structure, compte, tables: recues }) => {
+        rappels.current.setStructure(structure);
+        if (compte) rappels.current.setCompte(compte);
+        if (recues) changerTables(recues);
+      },
+      definirTables: changerTables,
+      definirFile: setFile,
+      ajouterConflits: (conflits) => rappels.current.ajouterConflits(conflits),
+    };
+  }, []);
+
+  const synchroniser = useCallback(() => (lireFileHorsLigne().length > 0 ? rejouerFile(shell) : rafraichirInvite(shell)), [shell]);
+
+  useEffect(() => {
+    if (!actif || !compteCourant) return undefined;
+    const minuterie = setInterval(() => void synchroniser(), INTERVALLE_INVITE_MS);
+    return () => clearInterval(minuterie);
+  }, [actif, compteCourant, synchroniser]);
+
+  const connecter = useCallback(
+    (resultat: ConnexionWifi) => {
+      if (!resultat.token || !resultat.compte) return;
+      jeton.current = resultat.token;
+      setMessageInitial("");
+      setEnLigne(true);
+      rappels.current.setStructure(fusionnerStructure(resultat.structure));
+      rappels.current.setCompte(resultat.compte);
+      void rafraichirInvite(shell);
+    },
+    [shell],
+  );
+
+  const fermer = useCallback(
+    (message: string) => {
+      const ancien = jeton.current;
+      if (ancien) void deconnecterInvite(ancien);
+      shell.deconnecterLocalement(message);
+    },
+    [shell],
+  );
+
+  return {
+    enLigne,
+    tables,
+    file,
+    messageInitial,
+    connecter,
+    fermer,
+    synchroniser,
+    mutation: useCallback((demande: DemandeMutationInvite) => mutationInvite(shell, demande), [shell]),
+    resoudreConflit: useCallback((conflit: ConflitInvite, choix: "local" | "distant") => resoudreConflitInvite(shell, conflit, choix), [shell]),
+  };
+}
