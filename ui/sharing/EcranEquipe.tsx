@@ -1,19 +1,20 @@
-// The owner's team screen. The sync package card sits at its bottom.
+// The owner's team screen: sharing, collaborators, invitations and accounts;
+// the sync package card sits at its bottom.
 import { useShell } from "../shell/ContexteShell";
+import { CarteCollaborateurs } from "./CarteCollaborateurs";
 import { CartePaquetsSync } from "./CartePaquetsSync";
+import { CartePartage } from "./CartePartage";
 import "../shell/ecrans/ecrans.css";
 import "./equipe.css";
+import "./partage.css";
 
 export function EcranEquipe() {
-  const { messageEquipe } = useShell();
+  const { messageEquipe, annoncerEquipe } = useShell();
   return (
     <main className="veldor-ecran veldor-equipe">
       <h1 className="veldor-ecran-titre">Équipe &amp; Wi-Fi local</h1>
-      {messageEquipe !== "" && (
-        <div className="veldor-panneau veldor-message veldor-equipe-message" role="status">
-          <p>{messageEquipe}</p>
-        </div>
-      )}
+      <CartePartage message={messageEquipe} annoncer={annoncerEquipe} />
+      <CarteCollaborateurs annoncer={annoncerEquipe} />
       <CartePaquetsSync />
     </main>
   );

@@ -1,4 +1,4 @@
-import { execFileSync } from "node:child_process";
+import { execFileSync, type ExecFileSyncOptions } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -19,9 +19,9 @@ function decoder(url: string, nom: string): string {
   const svg = join(dossier, `${nom}.svg`);
   const png = join(dossier, `${nom}.png`);
   writeFileSync(svg, svgDe(url));
-  const silencieux = { stdio: ["ignore", "pipe", "pipe"] } as const;
+  const silencieux: ExecFileSyncOptions = { stdio: ["ignore", "pipe", "pipe"] };
   execFileSync("rsvg-convert", ["-w", "600", "-h", "600", "-o", png, svg], silencieux);
-  return new TextDecoder().decode(execFileSync("zbarimg", ["--raw", "-q", "-Sbinary", png], silencieux)).replace(/\n$/, "");
+  return new TextDecoder().decode(execFileSync("zbarimg", ["--raw", "-q", "-Sbinary", png], silencieux) as Buffer).replace(/\n$/, "");
 }
 
 // Texts of known byte counts that look like invitation links.

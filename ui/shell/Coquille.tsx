@@ -15,7 +15,6 @@ import { useFileConflits } from "./conflits/useFileConflits";
 import { ContexteShellReact, type ContexteShell, type DialogueSauvegarde } from "./ContexteShell";
 import { lireComptesParCreation, type EtatDemarrage } from "./demarrage/demarrage";
 import { choisirFace } from "./demarrage/face";
-import { FaceConnexionInvite } from "./demarrage/FaceConnexionInvite";
 import { AssistantInitialisation } from "./ecrans/AssistantInitialisation";
 import { EcranCourant } from "./EcranCourant";
 import type { ResultatShell } from "./entreesEcrans";
@@ -24,10 +23,13 @@ import { casRetour, etatNavigationInitial, naviguer as transition, type Contexte
 import type { IdEcran } from "./navigation/registreEcrans";
 import { usePreferencesAffichage } from "./preferences/usePreferencesAffichage";
 import { compterTables, lireTablesDepuisBase } from "./session/comptage";
-import { RAISON_MANUELLE, raisonExpiration } from "./session/inactivite";
+import { MESSAGE_DECONNEXION_INVITE, RAISON_MANUELLE, raisonExpiration } from "./session/inactivite";
 import { useInactivite } from "./session/useInactivite";
 import { fusionnerStructure, type Structure } from "./structure";
 import { EcranVerrouillage } from "./verrouillage/EcranVerrouillage";
+import { EcranRejoindreEquipe } from "../sharing/invite/EcranRejoindreEquipe";
+import { useInvite } from "../sharing/invite/useInvite";
+import { usePartageWifi } from "../sharing/usePartageWifi";
 
 export const MESSAGE_STRUCTURE = "Identité et préférences documentaires enregistrées.";
 
@@ -63,9 +65,10 @@ export function Coquille({ initial }: ProprietesCoquille) {
   const droits = droitsDuRole(compte?.role);
   const acces: ContexteAcces = { droits, invite };
 
+  const tablesInvite = useRef(initial.invite?.tables);
   const recompter = useCallback(async () => {
-    // A guest counts the owner's snapshot, which it receives once signed in.
-    if (invite) return;
+    // A guest counts the owner's tables held in memory.
+    if (invite) return setNombres(compterTables(tablesInvite.current ?? {}));
     try {
       const tables = await lireTablesDepuisBase();
       setTablesAccueil(tables);
@@ -88,7 +91,30 @@ export function Coquille({ initial }: ProprietesCoquille) {
     naviguer({ type: "fermerTiroirs" });
   }, []);
 
-  useInactivite(face === "principal" && !invite, false, (cause) => verrouiller(raisonExpiration(cause, false)));
+  const sessionInvite = useInvite({
+    actif: invite,
+    initial: initial.invite,
+    compteCourant: compte !== null,
+    setCompte,
+    setStructure,
+    setNombres,
+    ajouterConflits: () => undefined,
+  });
+  tablesInvite.current = sessionInvite.tables;
+
+  const relireComptes = useCallback(() => void lireComptesParCreation().then(setComptes, () => undefined), []);
+  const partage = usePartageWifi({
+    actif: !invite,
+    initial: initial.partage,
+    structure,
+    utilisateur: compte?.identifiant ?? "proprietaire",
+    recompter: () => void recompter(),
+    relireComptes,
+  });
+
+  useInactivite(face === "principal", invite, (cause) =>
+    invite ? sessionInvite.fermer(raisonExpiration(cause, true)) : verrouiller(raisonExpiration(cause, false)),
+  );
 
   // What an arrival on a screen refreshes.
   const { arrivees, ecran } = navigation;
@@ -96,12 +122,12 @@ export function Coquille({ initial }: ProprietesCoquille) {
     if (arrivees === 0) return;
     window.scrollTo(0, 0);
     if (ecran === "accueil") void recompter();
-    if (ecran === "equipe") lireComptesParCreation().then(setComptes, () => undefined);
+    if (ecran === "equipe") relireComptes();
     if (ecran === "journal") {
       setEntreesJournal([]);
       lireDerniersJournal(80).then(setEntreesJournal, () => undefined);
     }
-  }, [arrivees, ecran, recompter]);
+  }, [arrivees, ecran, recompter, relireComptes]);
 
   const etatRetour = useRef({ navigation, dialogueSauvegarde, conflits: fileConflits.conflits });
   useEffect(() => {
@@ -135,6 +161,7 @@ export function Coquille({ initial }: ProprietesCoquille) {
     setStructure(nouvelle);
     try {
       await stockerStructure(nouvelle, compte?.identifiant ?? "proprietaire");
+      void partage.tirer();
       return { ok: true, message };
     } catch {
       return { ok: false, message: "Enregistrement impossible : la base locale n'a pas répondu. Réessayez." };
@@ -171,7 +198,12 @@ export function Coquille({ initial }: ProprietesCoquille) {
     return (
       <>
         <EnTeteReduit />
-        <FaceConnexionInvite detection={initial.detection} />
+        <EcranRejoindreEquipe
+          structureNom={initial.detection.structure_nom ?? ""}
+          inviteParam={initial.detection.inviteParam}
+          messageInitial={sessionInvite.messageInitial}
+          onConnecteWifi={sessionInvite.connecter}
+        />
       </>
     );
   }
@@ -199,7 +231,7 @@ export function Coquille({ initial }: ProprietesCoquille) {
     invite,
     structure,
     nombres,
-    tablesAccueil,
+    tablesAccueil: invite ? sessionInvite.tables : tablesAccueil,
     theme: preferences.theme,
     telephone: preferences.telephone,
     modeFormation,
@@ -208,7 +240,7 @@ export function Coquille({ initial }: ProprietesCoquille) {
     ouvrirModule: (moduleId: IdModule, ficheId?: string) =>
       naviguer({ type: "ouvrir", destination: { ecran: "module", moduleId, ficheId }, acces }),
     demanderRetour: () => window.dispatchEvent(new Event("veldor-back")),
-    fermerSession: () => verrouiller(RAISON_MANUELLE),
+    fermerSession: () => (invite ? sessionInvite.fermer(MESSAGE_DECONNEXION_INVITE) : verrouiller(RAISON_MANUELLE)),
     basculerTheme: () => preferences.changerTheme(preferences.theme === "sombre" ? "clair" : "sombre"),
     quitterModeFormation: () => setModeFormation(false),
     recompter,
@@ -220,6 +252,10 @@ export function Coquille({ initial }: ProprietesCoquille) {
     annoncerEquipe: setMessageEquipe,
     dialogueSauvegarde,
     changerDialogueSauvegarde: setDialogueSauvegarde,
+    sessionInvite,
+    partage,
+    comptes,
+    relireComptes,
   };
 
   return (

@@ -46,7 +46,12 @@ export function EcranCourant(proprietes: ProprietesEcranCourant) {
           onDirtyChange={(valeur) => shell.naviguer({ type: "nonEnregistre", valeur })}
           onVueChange={(vue) => shell.naviguer({ type: "vueModule", vue })}
           onEntrainerFormulaire={proprietes.entrainer}
-          onDonneesModifiees={() => void shell.recompter()}
+          tablesExternes={invite ? shell.sessionInvite.tables : undefined}
+          onMutationExterne={invite ? shell.sessionInvite.mutation : undefined}
+          onDonneesModifiees={() => {
+            void shell.recompter();
+            if (!invite) void shell.partage.tirer();
+          }}
         />
       );
     }

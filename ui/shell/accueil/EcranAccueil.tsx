@@ -38,7 +38,7 @@ function ChargementExemples() {
 }
 
 export function EcranAccueil() {
-  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule } = useShell();
+  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule, sessionInvite } = useShell();
   const total = totalFiches(nombres);
   const pays = paysParCode(structure.paysCode).nom;
   const session = `${compte.nom_complet} (${libelleRole(compte.role)})`;
@@ -83,6 +83,12 @@ export function EcranAccueil() {
           <span className="veldor-indicateur-libelle">Modules intégrés</span>
           <strong className="veldor-indicateur-valeur">{catalogueModules.length}</strong>
         </div>
+        {invite && (
+          <div className="veldor-indicateur">
+            <span className="veldor-indicateur-libelle">Mode collaborateur</span>
+            <strong className="veldor-indicateur-valeur">{sessionInvite.enLigne ? "Wi-Fi synchronisé" : "Hors ligne"}</strong>
+          </div>
+        )}
       </div>
 
       <h2 className="veldor-accueil-sous-titre">Accès rapide aux cinq modules</h2>

@@ -1,21 +1,25 @@
 // The frame around every screen of the main shell.
 import { useState, type ReactNode } from "react";
+import { BanniereInvite } from "../../sharing/invite/BanniereInvite";
 import { useShell } from "../ContexteShell";
 import { BarreContextuelle, BarreInferieure, BarreLaterale } from "./Barres";
 import { EnTete } from "./EnTete";
 import { TiroirModules, TiroirPlus } from "./Tiroirs";
 
 function Bannieres() {
-  const { modeFormation, quitterModeFormation } = useShell();
-  if (!modeFormation) return null;
+  const { modeFormation, quitterModeFormation, invite } = useShell();
+  if (!modeFormation && !invite) return null;
   return (
     <div className="veldor-bannieres veldor-no-print">
-      <div className="veldor-banniere veldor-banniere-formation" role="status">
-        <span>Mode formation — Données fictives isolées</span>
-        <button type="button" className="veldor-action" onClick={quitterModeFormation}>
-          Revenir au mode opérationnel
-        </button>
-      </div>
+      {invite && <BanniereInvite />}
+      {modeFormation && (
+        <div className="veldor-banniere veldor-banniere-formation" role="status">
+          <span>Mode formation — Données fictives isolées</span>
+          <button type="button" className="veldor-action" onClick={quitterModeFormation}>
+            Revenir au mode opérationnel
+          </button>
+        </div>
+      )}
     </div>
   );
 }
