@@ -1,0 +1,148 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { Compte } from "../access/comptes";
+import { fermerBase, ouvrirBase } from "../store/base";
+import { repartirDeZero } from "../store/baseDeTest";
+import { lireFiche, lireTable } from "../store/lectures";
+import { structureParDefaut } from "../shell/structure";
+import { creerCycleTirage, type DependancesTirage } from "./cycleTirage";
+import { lireLotEnAttente } from "./lotTire";
+
+const TABLE = "voeux_universites";
+
+/** The host as the bridge shows it: each pull hands over the next batch. */
+function hote(lots: object[]) {
+  const appels: string[] = [];
+  const snapshots: { tables: Record<string, { id: string }[]>; comptes: Compte[] }[] = [];
+  vi.stubGlobal("veldorPont", {
+    invoke: async (commande: string, args: { snapshotJson?: string }) => {
+      appels.push(commande);
+      if (commande === "tirer_mutations_wifi") {
+        const lot = lots.shift() ?? {};
+        return JSON.stringify({ mutations: [], comptes_maj: null, invitations_maj: null, sessions: [], revision: 9, ...lot });
+      }
+      if (commande === "maj_snapshot_wifi") {
+        snapshots.push(JSON.parse(args.snapshotJson!));
+        return JSON.stringify({ ok: true, revision: 10 });
+      }
+      throw new Error(`commande inattendue ${commande}`);
+    },
+  });
+  return { appels, snapshots };
+}
+
+function dependances(): DependancesTirage & { evenements: string[] } {
+  const evenements: string[] = [];
+  return {
+    evenements,
+    structure: () => ({ ...structureParDefaut, niveaux: [] }),
+    invitations: () => [],
+    surInvitations: (liste) => evenements.push(`invitations:${liste.length}`),
+    surComptesModifies: () => evenements.push("comptes"),
+    surMutationsAppliquees: () => evenements.push("recompter"),
+    surEtat: ({ revision }) => evenements.push(`etat:${revision}`),
+  };
+}
+
+const upsert = (id: string, valeurs: object = {}) => ({
+  op_uuid: `op-${id}`,
+  type: "upsert",
+  table: TABLE,
+  record: { id, op_uuid: `op-${id}`, version_enregistrement: 1, code_voeu: id, ...valeurs },
+  utilisateur: "julie",
+});
+
+beforeEach(() => repartirDeZero());
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
+
+describe("cycleTirageWifi", () => {
+  it("writes pulled changes under the guest's name, skips foreign tables, then pushes a fresh snapshot", async () => {
+    const { appels, snapshots } = hote([
+      {
+        mutations: [
+          upsert("f1"),
+          upsert("f2"),
+          { op_uuid: "op-x", type: "upsert", table: "comptes", record: { id: "pirate", role: "proprietaire" }, utilisateur: "julie" },
+          { op_uuid: "op-d", type: "delete", table: TABLE, id: "f2", utilisateur: "" },
+          { op_uuid: "op-?", type: "vider", table: TABLE, id: "f1" },
+        ],
+      },
+    ]);
+    const deps = dependances();
+    await creerCycleTirage(deps)();
+    expect(appels).toEqual(["tirer_mutations_wifi", "maj_snapshot_wifi"]);
+    expect((await lireTable(TABLE)).map((fiche) => fiche.id)).toEqual(["f1"]);
+    expect(await (await ouvrirBase()).get("comptes", "pirate")).toBeUndefined();
+    const journal = (await (await ouvrirBase()).getAll("journal")).map((e) => `${e.utilisateur}:${e.action}`);
+    expect(journal.sort()).toEqual(["collab_wifi:SUPPRESSION_GROUPEE", "julie:CREATION", "julie:CREATION"]);
+    expect(snapshots[0]!.tables[TABLE]!.map((fiche) => fiche.id)).toEqual(["f1"]);
+    expect(deps.evenements).toEqual(["recompter", "etat:9"]);
+    expect(await lireLotEnAttente()).toBeNull();
+  });
+
+  it("stores changed accounts whole and the host's invitation list", async () => {
+    const compte = { id: "c1", identifiant: "julie", role: "operateur", premier_acces: false, sel_hex: "ab", actif: true };
+    hote([{ comptes_maj: [compte], invitations_maj: [{ code: "123456", statut: "consommee" }] }]);
+    const deps = dependances();
+    await creerCycleTirage(deps)();
+    expect(await (await ouvrirBase()).get("comptes", "c1")).toEqual(compte);
+    expect((await (await ouvrirBase()).get("meta", "invitations_equipe")).valeur).toEqual([{ code: "123456", statut: "consommee" }]);
+    expect(deps.evenements).toEqual(["comptes", "invitations:1", "etat:9"]);
+  });
+
+  // The second case stands for a window closed mid-way: only the copy stored before applying is left.
+  it.each([
+    ["the rest of the batch is stored again", 0, ["f2", "f3"]],
+    ["the store refuses even that", 1, ["f1", "f2", "f3"]],
+  ])("keeps a batch that failed half-way (%s) and applies it after a reload, writing nothing twice", async (_cas, refusLot, gardees) => {
+    const put = IDBObjectStore.prototype.put;
+    let echecF2 = false;
+    let refus = refusLot;
+    vi.spyOn(IDBObjectStore.prototype, "put").mockImplementation(function (this: IDBObjectStore, valeur: unknown, cle?: IDBValidKey) {
+      const entree = valeur as { id?: string; cle?: string; valeur?: unknown };
+      if (entree.id === "f2" && !echecF2) {
+        echecF2 = true;
+        throw new DOMException("Disque plein", "QuotaExceededError");
+      }
+      if (entree.cle === "lot_wifi_en_attente" && echecF2 && refus-- > 0) throw new DOMException("Disque plein", "QuotaExceededError");
+      return put.call(this, valeur, cle);
+    });
+    const { appels } = hote([{ mutations: [upsert("f1"), upsert("f2"), upsert("f3")] }]);
+    await creerCycleTirage(dependances())();
+    // The host no longer has the batch, and the push did not happen.
+    expect(appels).toEqual(["tirer_mutations_wifi"]);
+    expect((await lireTable(TABLE)).map((fiche) => fiche.id)).toEqual(["f1"]);
+    expect((await lireLotEnAttente())?.mutations.map((m) => m.record?.id)).toEqual(gardees);
+
+    // The window is reloaded: a new shell, a new connection to the store.
+    fermerBase();
+    const deps = dependances();
+    await creerCycleTirage(deps)();
+    expect((await lireTable(TABLE)).map((fiche) => fiche.id).sort()).toEqual(["f1", "f2", "f3"]);
+    expect((await lireFiche(TABLE, "f1"))?.version_enregistrement).toBe(1);
+    expect(await (await ouvrirBase()).count("journal")).toBe(3);
+    expect(await lireLotEnAttente()).toBeNull();
+    expect(deps.evenements).toEqual(["recompter", "etat:9"]);
+  });
+
+  it("replays a stored batch harmlessly when its records are already written", async () => {
+    hote([{ mutations: [upsert("f1")] }]);
+    await creerCycleTirage(dependances())();
+    const avant = await lireFiche(TABLE, "f1");
+    hote([{ mutations: [upsert("f1")] }]);
+    await creerCycleTirage(dependances())();
+    expect(await lireFiche(TABLE, "f1")).toEqual(avant);
+    expect(await (await ouvrirBase()).count("journal")).toBe(1);
+  });
+
+  it("runs one cycle at a time", async () => {
+    const { appels } = hote([{ mutations: [upsert("f1")] }]);
+    const cycle = creerCycleTirage(dependances());
+    await Promise.all([cycle(), cycle(), cycle()]);
+    expect(appels.filter((appel) => appel === "tirer_mutations_wifi")).toHaveLength(1);
+    await cycle();
+    expect(appels.filter((appel) => appel === "tirer_mutations_wifi")).toHaveLength(2);
+  });
+});
