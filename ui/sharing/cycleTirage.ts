@@ -1,12 +1,14 @@
 // The owner's pull cycle: take the guests' changes from the host, write
 // them into the store, and push a fresh snapshot.
 import type { Invitation } from "../access/invitations";
+import { EVENEMENT_DONNEES_TIREES } from "../shell/entreesEcrans";
 import type { Structure } from "../shell/structure";
 import { majSnapshotWifi, tirerMutationsWifi, type SessionWifi } from "./commandesHote";
 import { appliquerLot, appliquerLotEnAttente, lotVide, stockerLot, type ResultatLot } from "./lotTire";
 import { construireSnapshot } from "./snapshot";
 
 export const INTERVALLE_TIRAGE_MS = 2000;
+
 
 export interface DependancesTirage {
   structure: () => Structure;
@@ -33,7 +35,10 @@ export function creerCycleTirage(dependances: DependancesTirage): () => Promise<
     if (!resultat) return;
     if (resultat.comptesModifies) dependances.surComptesModifies();
     if (resultat.invitations) dependances.surInvitations(resultat.invitations);
-    if (resultat.appliquees > 0) dependances.surMutationsAppliquees();
+    if (resultat.appliquees > 0) {
+      dependances.surMutationsAppliquees();
+      globalThis.dispatchEvent?.(new Event(EVENEMENT_DONNEES_TIREES));
+    }
   };
 
   async function cycle(): Promise<void> {

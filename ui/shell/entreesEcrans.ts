@@ -6,6 +6,9 @@ import type { EntreeJournal } from "../store/journal";
 import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
 import type { Structure } from "./structure";
 
+/** Raised on the window once guests' changes pulled by the owner are in the store: open lists read them again. */
+export const EVENEMENT_DONNEES_TIREES = "veldor-donnees-tirees";
+
 /** Answer of an operation a screen asks the shell to run. */
 export type ResultatShell = { ok: true; message: string } | { ok: false; message: string };
 

@@ -2,7 +2,7 @@ import { useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState
 import { droitsDuRole } from "../access/roles";
 import type { Fiche, ValeursFiche } from "../catalogue";
 import { VisualiseurDocument } from "../documents/VisualiseurDocument";
-import type { DemandeMutationInvite, EntreesEcranModule, VueModule } from "../shell/entreesEcrans";
+import { EVENEMENT_DONNEES_TIREES, type DemandeMutationInvite, type EntreesEcranModule, type VueModule } from "../shell/entreesEcrans";
 import { BarreContexteModule } from "./BarreContexteModule";
 import { CarteMessage } from "./CarteMessage";
 import { chargerListes, type ListesModule } from "./chargement";
@@ -83,6 +83,13 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     versionDemandee.current += 1;
     setVersionListes(versionDemandee.current);
   };
+  // Guests' changes written into the store by the owner's pull cycle.
+  const relireApresTirage = useRef(recharger);
+  useEffect(() => {
+    const relire = () => relireApresTirage.current();
+    window.addEventListener(EVENEMENT_DONNEES_TIREES, relire);
+    return () => window.removeEventListener(EVENEMENT_DONNEES_TIREES, relire);
+  }, []);
 
   // Training records stay on this device, so a guest in training mode reads its own store.
   const externes = modeFormation ? undefined : tablesExternes;

@@ -1,0 +1,255 @@
+// Sharing between the owner's interface (Chromium, its bridge wired to a
+// real LAN server process) and guest browsers that open that server on
+// 127.0.0.1: invitations, first access, records both ways, offline queue,
+// roles and revocation.
+import { mkdir } from "node:fs/promises";
+import { resolve } from "node:path";
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { installerProprietaire } from "../coquille/banc";
+import { lancerChromium, servirDist } from "../navigateur";
+import { adresseBoucle, HotePartage } from "./hotePartage";
+
+const dossierCaptures = resolve(import.meta.dirname, "../../../test-artefacts");
+const TELEPHONE = { width: 390, height: 844 };
+const VOEUX = "Vœux d'universités et admissions";
+
+let navigateur: Browser;
+let serveurDist: Awaited<ReturnType<typeof servirDist>>;
+let hote: HotePartage;
+const contextes: BrowserContext[] = [];
+const erreursPages: string[] = [];
+
+beforeAll(async () => {
+  [serveurDist, navigateur] = await Promise.all([servirDist(), lancerChromium()]);
+  hote = new HotePartage();
+}, 120000);
+afterAll(async () => {
+  await navigateur?.close();
+  await serveurDist?.fermer();
+  await hote?.fermer();
+});
+
+async function nouvellePage(taille = { width: 1280, height: 900 }): Promise<Page> {
+  const contexte = await navigateur.newContext({ viewport: taille });
+  contextes.push(contexte);
+  const page = await contexte.newPage();
+  page.on("pageerror", (erreur) => erreursPages.push(erreur.message));
+  return page;
+}
+
+const message = (page: Page) => page.locator(".veldor-partage-message").innerText();
+
+async function soumettreCollaborateur(page: Page, nom: string, identifiant: string, role: string): Promise<void> {
+  const carte = page.locator(".veldor-collaborateurs");
+  await carte.getByLabel("Nom complet *").fill(nom);
+  await carte.getByLabel("Identifiant *").fill(identifiant);
+  await carte.getByLabel("Mot de passe *").fill("initial1");
+  await carte.getByLabel("PIN (6 chiffres) *").fill("111111");
+  await carte.getByLabel("Rôle").selectOption(role);
+  await carte.getByRole("button", { name: "Créer collaborateur & invitation 15 min" }).click();
+}
+
+async function creerCollaborateur(page: Page, nom: string, identifiant: string, role: string): Promise<string> {
+  await soumettreCollaborateur(page, nom, identifiant, role);
+  await expect.poll(() => message(page), { timeout: 30000 }).toMatch(/^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/);
+  return (await message(page)).match(/Invitation (\d{6})/)![1]!;
+}
+
+/** Joins with the code taken from the link, then signs in with the first-access personalisation. */
+async function rejoindre(page: Page, base: string, code: string, nom: string): Promise<void> {
+  await page.goto(`${base}/rejoindre-equipe?invite=${code}`);
+  await page.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor();
+  expect(await page.getByLabel("Code d'invitation à 6 chiffres *").inputValue()).toBe(code);
+  await page.getByRole("button", { name: "Valider le code d'invitation" }).click();
+  await page.getByText(`Invitation validée pour ${nom}. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.`).waitFor();
+  await page.getByLabel("Mot de passe initial (remis par le Propriétaire) *").fill("initial1");
+  await page.getByLabel("Code PIN initial à 6 chiffres *").fill("111111");
+  await page.getByLabel("Nouveau mot de passe personnel (6+ car.) *").fill("personnel");
+  await page.getByLabel("Confirmer le nouveau mot de passe *").fill("personnel");
+  await page.getByLabel("Nouveau PIN (6 chiffres) *").fill("222222");
+  await page.getByLabel("Confirmer le nouveau PIN *").fill("222222");
+  await page.getByRole("button", { name: "Enregistrer mes accès et ouvrir l'application" }).click();
+  await page.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
+}
+
+async function ouvrirModule(page: Page): Promise<void> {
+  await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button", { name: VOEUX }).click();
+  await page.getByRole("heading", { level: 1, name: VOEUX }).waitFor();
+}
+
+async function nouveauVoeu(page: Page, universite: string): Promise<void> {
+  await page.getByRole("button", { name: /Ajouter Vœu universitaire|Créer le premier élément/ }).first().click();
+  await page.getByRole("heading", { name: "Enregistrer — Vœu universitaire" }).waitFor();
+  await page.getByLabel("Université & Ville *", { exact: true }).fill(universite);
+  await page.getByLabel("Formation visée *", { exact: true }).fill("Licence 3");
+  await page.getByLabel("Frais scolarité / CVEC (FCFA) *", { exact: true }).fill("90000");
+  await page.getByLabel("Acompte versé (FCFA) *", { exact: true }).fill("10000");
+  await page.getByRole("button", { name: "Enregistrer", exact: true }).click();
+}
+
+const lignes = (page: Page) => page.locator(".veldor-tableau tbody tr").allInnerTexts();
+
+async function capturer(page: Page, nom: string): Promise<void> {
+  await mkdir(dossierCaptures, { recursive: true });
+  await page.screenshot({ path: resolve(dossierCaptures, `partage-${nom}-390.png`), fullPage: true });
+}
+
+describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
+  let proprietaire: Page;
+  let julie: Page;
+  let paul: Page;
+  let base = "";
+  const codes: Record<string, string> = {};
+
+  it("le Propriétaire active le partage et crée deux collaborateurs avec leur invitation", async () => {
+    proprietaire = await nouvellePage();
+    await hote.brancher(proprietaire);
+    await proprietaire.goto(serveurDist.url);
+    await installerProprietaire(proprietaire);
+    await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
+    await proprietaire.getByRole("heading", { name: "Partage Wi-Fi local multi-appareils" }).waitFor();
+    expect(await proprietaire.getByTestId("badge-partage").innerText()).toBe("Serveur Wi-Fi arrêté");
+
+    await proprietaire.getByRole("button", { name: "Activer le partage Wi-Fi local" }).click();
+    await expect.poll(() => proprietaire.getByTestId("badge-partage").innerText()).toMatch(/^Actif · http:\/\/[\d.]+:\d+$/);
+    const urlBase = (await proprietaire.getByTestId("badge-partage").innerText()).slice("Actif · ".length);
+    base = adresseBoucle(urlBase);
+    expect(await message(proprietaire)).toBe(
+      `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`,
+    );
+    await proprietaire.getByText("Aucun collaborateur connecté pour le moment.", { exact: false }).waitFor();
+
+    codes.julie = await creerCollaborateur(proprietaire, "Julie Mabiala", "Julie", "operateur");
+    const bloc = proprietaire.getByTestId("bloc-invitation");
+    expect(await bloc.innerText()).toContain(`Lien exact : ${urlBase}/rejoindre-equipe?invite=${codes.julie}`);
+    expect(await bloc.getByRole("img", { name: `QR Code invitation ${codes.julie}` }).getAttribute("src")).toMatch(/^data:image\/svg\+xml;charset=utf-8,/);
+
+    await soumettreCollaborateur(proprietaire, "Paul Okemba", "JULIE", "lecteur");
+    await expect.poll(() => message(proprietaire)).toBe("Cet identifiant existe déjà sur cet appareil.");
+    codes.paul = await creerCollaborateur(proprietaire, "Paul Okemba", "paul", "lecteur");
+    const comptes = proprietaire.getByRole("table", { name: "Comptes de l'équipe" });
+    expect(await comptes.innerText()).toMatch(/julie\s+Julie Mabiala\s+Opérateur\s+À personnaliser\s+Actif/);
+  });
+
+  it("un invité ouvre le lien sur le serveur, personnalise ses accès au premier accès et se connecte", async () => {
+    julie = await nouvellePage(TELEPHONE);
+    await julie.goto(`${base}/rejoindre-equipe?invite=12ab34`);
+    expect(await julie.getByLabel("Code d'invitation à 6 chiffres *").inputValue()).toBe("1234");
+    await julie.getByRole("button", { name: "Valider le code d'invitation" }).click();
+    await julie.getByText("Saisissez le code d'invitation à 6 chiffres fourni par le Propriétaire.").waitFor();
+    await capturer(julie, "rejoindre");
+
+    await julie.goto(`${base}/rejoindre-equipe?invite=${codes.julie}`);
+    await julie.getByRole("button", { name: "Valider le code d'invitation" }).click();
+    await julie.getByRole("heading", { name: "Connexion collaborateur" }).waitFor();
+    expect(await julie.getByLabel("Identifiant collaborateur *").getAttribute("readonly")).not.toBeNull();
+    await julie.getByLabel("Mot de passe initial (remis par le Propriétaire) *").fill("initial1");
+    await julie.getByLabel("Code PIN initial à 6 chiffres *").fill("111111");
+    for (const [libelle, valeur] of [
+      ["Nouveau mot de passe personnel (6+ car.) *", "personnel"],
+      ["Confirmer le nouveau mot de passe *", "personnel"],
+      ["Nouveau PIN (6 chiffres) *", "111111"],
+      ["Confirmer le nouveau PIN *", "111111"],
+    ]) {
+      await julie.getByLabel(libelle!).fill(valeur!);
+    }
+    await julie.getByRole("button", { name: "Enregistrer mes accès et ouvrir l'application" }).click();
+    await julie.getByText("Choisissez un PIN personnel différent du PIN initial.").waitFor();
+    await capturer(julie, "premier-acces");
+
+    await julie.getByLabel("Nouveau PIN (6 chiffres) *").fill("222222");
+    await julie.getByLabel("Confirmer le nouveau PIN *").fill("222222");
+    await julie.getByRole("button", { name: "Enregistrer mes accès et ouvrir l'application" }).click();
+    await julie.getByText("Connecté au Wi-Fi équipe · Julie Mabiala (Opérateur)").waitFor({ timeout: 60000 });
+    expect(await julie.getByText("Wi-Fi synchronisé").count()).toBe(1);
+    await capturer(julie, "tableau-de-bord");
+
+    // The owner receives the new secrets with the next pull, and sees the device.
+    const comptes = proprietaire.getByRole("table", { name: "Comptes de l'équipe" });
+    await expect.poll(() => comptes.innerText(), { timeout: 20000 }).toMatch(/julie\s+Julie Mabiala\s+Opérateur\s+Personnalisé/);
+    await proprietaire.getByText("Appareils secondaires connectés (1)").waitFor({ timeout: 20000 });
+    expect(await proprietaire.locator(".veldor-partage-appareils").innerText()).toContain("Julie Mabiala (julie)");
+
+    // Signing out and in again with the personal secrets, by direct sign-in.
+    await julie.getByRole("button", { name: "Déconnexion", exact: true }).click();
+    await julie.getByText("Vous avez été déconnecté de l'équipe.").waitFor();
+    await julie.getByRole("tab", { name: "Connexion directe" }).click();
+    await julie.getByLabel("Identifiant collaborateur *").fill("JULIE");
+    await julie.getByLabel("Mot de passe personnel *").fill("personnel");
+    await julie.getByLabel("Code PIN personnel à 6 chiffres *").fill("222222");
+    await julie.getByRole("button", { name: "Se connecter à l'équipe" }).click();
+    await julie.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
+  });
+
+  it("les fiches d'un invité arrivent chez le Propriétaire, et celles du Propriétaire chez l'invité", async () => {
+    await julie.setViewportSize({ width: 1280, height: 900 });
+    await ouvrirModule(julie);
+    await nouveauVoeu(julie, "Université de Nantes");
+    await julie.getByText("Enregistrement créé avec succès.").waitFor();
+
+    await ouvrirModule(proprietaire);
+    await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toEqual([expect.stringContaining("Université de Nantes")]);
+    await nouveauVoeu(proprietaire, "Université de Lille");
+    await expect.poll(() => lignes(julie), { timeout: 20000 }).toHaveLength(2);
+
+    // An operator edits but does not delete.
+    await julie.locator(".veldor-tableau tbody tr", { hasText: "Université de Nantes" }).getByRole("button", { name: "Modifier" }).click();
+    await julie.getByLabel("Formation visée *", { exact: true }).fill("Master 1");
+    await julie.getByRole("button", { name: "Mettre à jour" }).click();
+    await julie.getByText("Modifications enregistrées.").waitFor();
+    await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toContainEqual(expect.stringContaining("Master 1"));
+    expect(await julie.getByRole("button", { name: /Supprimer/ }).count()).toBe(0);
+  });
+
+  it("un lecteur ne voit aucune action d'écriture ; les menus d'un invité n'ont ni paramètres, ni équipe, ni journal", async () => {
+    paul = await nouvellePage();
+    await rejoindre(paul, base, codes.paul!, "Paul Okemba");
+    for (const absent of ["Paramètres", "Équipe", "Audit"]) {
+      expect(await paul.getByRole("navigation", { name: "Navigation principale" }).getByText(absent, { exact: true }).count()).toBe(0);
+    }
+    expect(await paul.getByText("Charger des exemples (5 modules)").count()).toBe(0);
+    await ouvrirModule(paul);
+    await expect.poll(() => lignes(paul), { timeout: 20000 }).toHaveLength(2);
+    expect(await paul.getByRole("button", { name: /Ajouter|Modifier|Supprimer|Importer/ }).count()).toBe(0);
+  });
+
+  it("serveur arrêté : la bannière passe hors ligne, la fiche est mise en file puis arrive au retour du serveur", async () => {
+    await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
+    await proprietaire.getByRole("button", { name: "Arrêter le partage Wi-Fi" }).click();
+    await expect.poll(() => proprietaire.getByTestId("badge-partage").innerText()).toBe("Serveur Wi-Fi arrêté");
+    expect(await message(proprietaire)).toBe("Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.");
+    expect(await proprietaire.getByText(/Appareils secondaires connectés/).count()).toBe(0);
+
+    await julie.getByText("Hors ligne (brouillons locaux actifs)").waitFor({ timeout: 20000 });
+    await nouveauVoeu(julie, "Université de Rennes");
+    await julie.getByText("Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.").waitFor();
+    await julie.getByText("· 1 opération(s) en attente").waitFor();
+    expect(await lignes(julie)).toContainEqual(expect.stringContaining("Université de Rennes"));
+    await julie.setViewportSize(TELEPHONE);
+    await capturer(julie, "hors-ligne");
+    await julie.setViewportSize({ width: 1280, height: 900 });
+
+    await proprietaire.getByRole("button", { name: "Activer le partage Wi-Fi local" }).click();
+    await julie.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 20000 });
+    await expect.poll(() => julie.getByText(/opération\(s\) en attente/).count(), { timeout: 20000 }).toBe(0);
+    await ouvrirModule(proprietaire);
+    await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toContainEqual(expect.stringContaining("Université de Rennes"));
+  });
+
+  it("révoquer le compte renvoie l'invité à l'écran de connexion", async () => {
+    await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
+    const ligne = proprietaire.getByRole("table", { name: "Comptes de l'équipe" }).getByRole("row", { name: /paul/ });
+    await ligne.getByRole("button", { name: "Révoquer" }).click();
+    await expect.poll(() => message(proprietaire)).toBe("Accès de paul révoqué immédiatement.");
+    await paul.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor({ timeout: 20000 });
+    expect(await paul.locator(".veldor-erreur").innerText()).toMatch(/révoqu/);
+    await ligne.getByRole("button", { name: "Réactiver" }).click();
+    await expect.poll(() => message(proprietaire)).toBe("Compte paul réactivé.");
+  });
+
+  it("aucune erreur de page", async () => {
+    for (const contexte of contextes) await contexte.close();
+    expect(erreursPages).toEqual([]);
+  });
+});
