@@ -78,13 +78,6 @@ export function Coquille({ initial }: ProprietesCoquille) {
     }
   }, [invite]);
 
-  const fileConflits = useFileConflits({
-    invite,
-    utilisateur: compte?.identifiant ?? "proprietaire",
-    recompter,
-    annoncer: setMessageEquipe,
-  });
-
   const verrouiller = useCallback((raison: string) => {
     effacerSessionUid();
     setVerrou({ verrouille: true, raison });
@@ -98,9 +91,19 @@ export function Coquille({ initial }: ProprietesCoquille) {
     setCompte,
     setStructure,
     setNombres,
-    ajouterConflits: () => undefined,
+    // Read when a guest's request meets a conflict, after this render.
+    ajouterConflits: (conflits) => fileConflits.ajouterConflits(conflits),
   });
   tablesInvite.current = sessionInvite.tables;
+
+  const fileConflits = useFileConflits({
+    invite,
+    utilisateur: compte?.identifiant ?? "proprietaire",
+    recompter,
+    annoncer: setMessageEquipe,
+    resoudreInvite: sessionInvite.resoudreConflit,
+  });
+
 
   const relireComptes = useCallback(() => void lireComptesParCreation().then(setComptes, () => undefined), []);
   const partage = usePartageWifi({

@@ -2,6 +2,7 @@
 // queuing them while the server is out of reach and replaying the queue.
 import type { Compte } from "../../access/comptes";
 import { catalogueModules, type Fiche } from "../../catalogue";
+import type { ChoixConflit, Conflit } from "../../store/conflits";
 import type { DemandeMutationInvite, ResultatMutationInvite, TablesInvite } from "../../shell/entreesEcrans";
 import { fusionnerStructure, type Structure } from "../../shell/structure";
 import { envoyerMutation, lireSnapshotInvite } from "./apiInvite";
@@ -9,14 +10,8 @@ import { ecrireFileHorsLigne, lireFileHorsLigne, type OperationInvite } from "./
 
 export const INTERVALLE_INVITE_MS = 4000;
 
-/** A guest's conflict: the version it sent, and the one the server holds. */
-export interface ConflitInvite {
-  table: string;
-  id: string;
-  local: Fiche;
-  distant: Fiche;
-  source: "wifi";
-}
+/** A guest's conflict: the version it sent (`local`), and the one the server holds (`distant`). */
+export type ConflitInvite = Conflit;
 
 /** What the guest operations read and change in the shell. */
 export interface ShellInvite {
@@ -166,7 +161,7 @@ export async function rejouerFile(shell: ShellInvite): Promise<void> {
  * The user chose a version of a guest conflict. The local one is sent
  * forced; if the server cannot be reached it is queued, not lost.
  */
-export async function resoudreConflitInvite(shell: ShellInvite, conflit: ConflitInvite, choix: "local" | "distant"): Promise<void> {
+export async function resoudreConflitInvite(shell: ShellInvite, conflit: ConflitInvite, choix: ChoixConflit): Promise<void> {
   const jeton = shell.jeton();
   let file = lireFileHorsLigne().filter(
     (operation) => !(operation.table === conflit.table && (operation.record?.id ?? operation.id) === conflit.id),

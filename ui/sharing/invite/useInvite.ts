@@ -2,6 +2,7 @@
 // in memory and the offline queue, with the 4-second reload or replay.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Compte } from "../../access/comptes";
+import type { ChoixConflit } from "../../store/conflits";
 import type { ConnexionWifi, DemandeMutationInvite, ResultatMutationInvite, TablesInvite } from "../../shell/entreesEcrans";
 import { compterTables, type NombresFiches } from "../../shell/session/comptage";
 import { fusionnerStructure, type Structure } from "../../shell/structure";
@@ -45,7 +46,7 @@ export interface SessionInviteShell {
   fermer: (message: string) => void;
   synchroniser: () => Promise<void>;
   mutation: (demande: DemandeMutationInvite) => Promise<ResultatMutationInvite>;
-  resoudreConflit: (conflit: ConflitInvite, choix: "local" | "distant") => Promise<void>;
+  resoudreConflit: (conflit: ConflitInvite, choix: ChoixConflit) => Promise<void>;
 }
 
 export function useInvite(options: OptionsInvite): SessionInviteShell {
@@ -128,6 +129,6 @@ export function useInvite(options: OptionsInvite): SessionInviteShell {
     fermer,
     synchroniser,
     mutation: useCallback((demande: DemandeMutationInvite) => mutationInvite(shell, demande), [shell]),
-    resoudreConflit: useCallback((conflit: ConflitInvite, choix: "local" | "distant") => resoudreConflitInvite(shell, conflit, choix), [shell]),
+    resoudreConflit: useCallback((conflit: ConflitInvite, choix: ChoixConflit) => resoudreConflitInvite(shell, conflit, choix), [shell]),
   };
 }
