@@ -54,9 +54,9 @@ export function CartePartage({ message, annoncer }: { message: string; annoncer:
         </button>
       </div>
       {message !== "" && (
-        <p className="veldor-partage-message" role="status">
-          {message}
-        </p>
+        <div className="veldor-partage-message veldor-equipe-message" role="status">
+          <p>{message}</p>
+        </div>
       )}
       {etat.actif && (
         <div className="veldor-partage-appareils">
