@@ -5,7 +5,6 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { catalogueModules, dateDuJourFr } from "../../ui/catalogue";
 import { module3 } from "../../ui/catalogue/modules/module3";
-import { questionsEvaluation } from "../../ui/shell/formation/evaluation";
 import { NOM_BASE } from "../../ui/store/base";
 import { ecrirePdf, infosPdf, textePdf } from "../documents/outilsPdf";
 import { bancCoquille, fermer } from "./coquille/banc";
@@ -20,29 +19,14 @@ import {
   retourShell,
   sessionProprietaire,
 } from "./ecranModuleOutils";
+import { carteFormation, lireMagasin, ouvrirFormation, repondreEvaluation } from "./formationOutils";
 
 const banc = bancCoquille();
 const APPRENANT = "proprietaire";
 
 const barreLaterale = (page: Page) => page.getByRole("navigation", { name: "Navigation principale" });
-const carte = (page: Page, nom: string) => page.getByRole("listitem", { name: nom, exact: true });
 const message = (page: Page) => page.locator(".veldor-formation .veldor-message p").innerText();
 const champ = (page: Page, libelle: string) => page.getByLabel(libelle, { exact: true });
-
-async function ouvrirFormation(page: Page): Promise<void> {
-  await barreLaterale(page).getByText("Formation", { exact: true }).click();
-  await page.getByRole("heading", { level: 1, name: "Formation officielle — VELDOR Orvanel Pro" }).waitFor();
-}
-
-/** Clicks, for each question in order, the right option while `justes` lasts, then a wrong one. */
-async function repondre(page: Page, justes: number, nombre = 5): Promise<void> {
-  const questions = questionsEvaluation(module3);
-  for (const [rang, question] of questions.slice(0, nombre).entries()) {
-    const groupe = page.getByRole("group", { name: `Question ${rang + 1}/5 — ${question.enonce}` });
-    const choisie = rang < justes ? question.bonneReponse : (question.bonneReponse + 1) % 3;
-    await groupe.getByRole("radio", { name: question.options[choisie], exact: true }).check();
-  }
-}
 
 async function nouvelleFicheEntrainement(page: Page, centre: string): Promise<void> {
   await page.getByRole("button", { name: `Ajouter ${module3.objetCentral}` }).click();
@@ -90,14 +74,14 @@ describe("mode formation", () => {
     );
     expect(await page.locator(".veldor-formation-entete-ecran strong").allInnerTexts()).toEqual([APPRENANT, "0 module(s) réussi(s) sur 5"]);
     expect(await page.locator(".veldor-formation-carte-entete strong").allInnerTexts()).toEqual(catalogueModules.map((m) => m.nom));
-    expect(await carte(page, module3.nom).innerText()).toContain(
+    expect(await carteFormation(page, module3.nom).innerText()).toContain(
       `Exercice guidé sur « ${module3.objetCentral} » · Fiches d'entraînement créées : 0 · Note : À évaluer`,
     );
-    expect(await carte(page, module3.nom).locator(".veldor-badge").innerText()).toBe("À commencer");
+    expect(await carteFormation(page, module3.nom).locator(".veldor-badge").innerText()).toBe("À commencer");
     await capturerTroisLargeurs(page, "formation-depart");
 
     // Practice: training mode on, module 3 open on its (empty) practice list.
-    await carte(page, module3.nom).getByRole("button", { name: "S'entraîner en mode formation" }).click();
+    await carteFormation(page, module3.nom).getByRole("button", { name: "S'entraîner en mode formation" }).click();
     await page.getByRole("heading", { level: 1, name: module3.nom }).waitFor();
     const banniere = page.getByRole("status").filter({ hasText: "Mode formation — Données fictives isolées" });
     await banniere.waitFor();
@@ -120,26 +104,26 @@ describe("mode formation", () => {
 
     // The evaluation: four answers are refused, then four right out of five pass.
     await ouvrirFormation(page);
-    expect(await carte(page, module3.nom).innerText()).toContain("Fiches d'entraînement créées : 2 · Note : À évaluer");
-    await carte(page, module3.nom).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
+    expect(await carteFormation(page, module3.nom).innerText()).toContain("Fiches d'entraînement créées : 2 · Note : À évaluer");
+    await carteFormation(page, module3.nom).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
     await page.getByRole("heading", { name: `Évaluation vérifiée — ${module3.nom} (notée sur 20)` }).waitFor();
-    await repondre(page, 4, 4);
+    await repondreEvaluation(page, module3, 4, 4);
     await page.getByRole("button", { name: "Corriger et noter (/20)" }).click();
     expect(await message(page)).toBe("Répondez à l'ensemble des 5 questions avant de valider votre évaluation.");
-    await repondre(page, 4);
+    await repondreEvaluation(page, module3, 4);
     await capturerTroisLargeurs(page, "formation-evaluation");
     await page.getByRole("button", { name: "Corriger et noter (/20)" }).click();
     await page.getByRole("heading", { name: /^Évaluation vérifiée/ }).waitFor({ state: "detached" });
     expect(await message(page)).toBe(
       `Évaluation réussie pour « ${module3.nom} » : 16/20 (4/5 bonnes réponses). Certificat officiel débloqué !`,
     );
-    expect(await carte(page, module3.nom).innerText()).toContain("Fiches d'entraînement créées : 2 · Note : 16/20");
-    expect(await carte(page, module3.nom).locator(".veldor-badge").innerText()).toBe("Réussi");
+    expect(await carteFormation(page, module3.nom).innerText()).toContain("Fiches d'entraînement créées : 2 · Note : 16/20");
+    expect(await carteFormation(page, module3.nom).locator(".veldor-badge").innerText()).toBe("Réussi");
     expect(await page.locator(".veldor-formation-entete-ecran strong").nth(1).innerText()).toBe("1 module(s) réussi(s) sur 5");
     expect(await page.getByText("Diplôme officiel VELDOR de fin de formation acquis").count()).toBe(0);
 
     // The certificate: its preview, then its PDF.
-    await carte(page, module3.nom).getByRole("button", { name: "Certificat officiel" }).click();
+    await carteFormation(page, module3.nom).getByRole("button", { name: "Certificat officiel" }).click();
     const titre = page.getByRole("dialog", { name: "Titre officiel VELDOR" });
     await titre.getByRole("heading", { name: "Certificat de réussite VELDOR" }).waitFor();
     const apercu = await titre.innerText();
@@ -231,21 +215,22 @@ describe("mode formation", () => {
     expect(await page.locator(".veldor-formation-entete-ecran strong").nth(1).innerText()).toBe("4 module(s) réussi(s) sur 5");
     expect(await page.getByText("Diplôme officiel VELDOR de fin de formation acquis").count()).toBe(0);
 
-    await carte(page, module3.nom).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
-    await repondre(page, 4);
+    await carteFormation(page, module3.nom).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
+    await repondreEvaluation(page, module3, 4);
     await page.getByRole("button", { name: "Corriger et noter (/20)" }).click();
     await page.getByText("Diplôme officiel VELDOR de fin de formation acquis").waitFor();
     expect(await page.getByText("Tous les 5 modules ont atteint le seuil de 14/20.").count()).toBe(1);
-    const certificat = await lireProgression(page, `${APPRENANT}::module3`);
+    const progressionModule3 = async () => (await lireMagasin(page, "formation")).find((e) => e.id === `${APPRENANT}::module3`);
+    const certificat = await progressionModule3();
     expect(certificat).toMatchObject({ note: 16, etat: "reussi" });
 
-    await carte(page, module3.nom).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
-    await repondre(page, 2);
+    await carteFormation(page, module3.nom).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
+    await repondreEvaluation(page, module3, 2);
     await page.getByRole("button", { name: "Corriger et noter (/20)" }).click();
     await page.getByRole("heading", { name: /^Évaluation vérifiée/ }).waitFor({ state: "detached" });
     expect(await message(page)).toBe("Note obtenue : 8/20 (2/5). Le seuil requis est de 14/20 — relisez le guide et réessayez.");
-    expect(await carte(page, module3.nom).innerText()).toContain("Note : 16/20");
-    expect(await lireProgression(page, `${APPRENANT}::module3`)).toEqual(certificat);
+    expect(await carteFormation(page, module3.nom).innerText()).toContain("Note : 16/20");
+    expect(await progressionModule3()).toEqual(certificat);
 
     // Each opening of the diploma: today's date and a new reference.
     const titre = page.getByRole("dialog", { name: "Titre officiel VELDOR" });
@@ -306,24 +291,5 @@ async function stockerProgressions(page: Page, enregistrements: object[]): Promi
         };
       }),
     { nomBase: NOM_BASE, enregistrements },
-  );
-}
-
-function lireProgression(page: Page, id: string): Promise<unknown> {
-  return page.evaluate(
-    ({ nomBase, id }) =>
-      new Promise((resoudre, rejeter) => {
-        const ouverture = indexedDB.open(nomBase);
-        ouverture.onerror = () => rejeter(ouverture.error);
-        ouverture.onsuccess = () => {
-          const lecture = ouverture.result.transaction("formation").objectStore("formation").get(id);
-          lecture.onsuccess = () => {
-            ouverture.result.close();
-            resoudre(lecture.result);
-          };
-          lecture.onerror = () => rejeter(lecture.error);
-        };
-      }),
-    { nomBase: NOM_BASE, id },
   );
 }
