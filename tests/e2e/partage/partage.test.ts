@@ -8,11 +8,11 @@ import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { installerProprietaire } from "../coquille/banc";
 import { lancerChromium, servirDist } from "../navigateur";
+import { lignes, nouveauVoeu, ouvrirModule, rejoindre } from "./etapesInvite";
 import { adresseBoucle, HotePartage } from "./hotePartage";
 
 const dossierCaptures = resolve(import.meta.dirname, "../../../test-artefacts");
 const TELEPHONE = { width: 390, height: 844 };
-const VOEUX = "Vœux d'universités et admissions";
 
 let navigateur: Browser;
 let serveurDist: Awaited<ReturnType<typeof servirDist>>;
@@ -55,40 +55,6 @@ async function creerCollaborateur(page: Page, nom: string, identifiant: string, 
   await expect.poll(() => message(page), { timeout: 30000 }).toMatch(/^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/);
   return (await message(page)).match(/Invitation (\d{6})/)![1]!;
 }
-
-/** Joins with the code taken from the link, then signs in with the first-access personalisation. */
-async function rejoindre(page: Page, base: string, code: string, nom: string): Promise<void> {
-  await page.goto(`${base}/rejoindre-equipe?invite=${code}`);
-  await page.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor();
-  expect(await page.getByLabel("Code d'invitation à 6 chiffres *").inputValue()).toBe(code);
-  await page.getByRole("button", { name: "Valider le code d'invitation" }).click();
-  await page.getByText(`Invitation validée pour ${nom}. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.`).waitFor();
-  await page.getByLabel("Mot de passe initial (remis par le Propriétaire) *").fill("initial1");
-  await page.getByLabel("Code PIN initial à 6 chiffres *").fill("111111");
-  await page.getByLabel("Nouveau mot de passe personnel (6+ car.) *").fill("personnel");
-  await page.getByLabel("Confirmer le nouveau mot de passe *").fill("personnel");
-  await page.getByLabel("Nouveau PIN (6 chiffres) *").fill("222222");
-  await page.getByLabel("Confirmer le nouveau PIN *").fill("222222");
-  await page.getByRole("button", { name: "Enregistrer mes accès et ouvrir l'application" }).click();
-  await page.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
-}
-
-async function ouvrirModule(page: Page): Promise<void> {
-  await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button", { name: VOEUX }).click();
-  await page.getByRole("heading", { level: 1, name: VOEUX }).waitFor();
-}
-
-async function nouveauVoeu(page: Page, universite: string): Promise<void> {
-  await page.getByRole("button", { name: /Ajouter Vœu universitaire|Créer le premier élément/ }).first().click();
-  await page.getByRole("heading", { name: "Enregistrer — Vœu universitaire" }).waitFor();
-  await page.getByLabel("Université & Ville *", { exact: true }).fill(universite);
-  await page.getByLabel("Formation visée *", { exact: true }).fill("Licence 3");
-  await page.getByLabel("Frais scolarité / CVEC (FCFA) *", { exact: true }).fill("90000");
-  await page.getByLabel("Acompte versé (FCFA) *", { exact: true }).fill("10000");
-  await page.getByRole("button", { name: "Enregistrer", exact: true }).click();
-}
-
-const lignes = (page: Page) => page.locator(".veldor-tableau tbody tr").allInnerTexts();
 
 async function capturer(page: Page, nom: string): Promise<void> {
   await mkdir(dossierCaptures, { recursive: true });

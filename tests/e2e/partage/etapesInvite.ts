@@ -1,0 +1,41 @@
+// A guest's steps in Chromium: joining with an invitation at the first
+// access, opening module 1 and saving a new record there.
+import type { Page } from "playwright-core";
+import { expect } from "vitest";
+
+export const VOEUX = "Vœux d'universités et admissions";
+
+/** Joins with the code taken from the link, then signs in with the first-access personalisation. */
+export async function rejoindre(page: Page, base: string, code: string, nom: string): Promise<void> {
+  await page.goto(`${base}/rejoindre-equipe?invite=${code}`);
+  await page.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor();
+  expect(await page.getByLabel("Code d'invitation à 6 chiffres *").inputValue()).toBe(code);
+  await page.getByRole("button", { name: "Valider le code d'invitation" }).click();
+  await page.getByText(`Invitation validée pour ${nom}. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.`).waitFor();
+  await page.getByLabel("Mot de passe initial (remis par le Propriétaire) *").fill("initial1");
+  await page.getByLabel("Code PIN initial à 6 chiffres *").fill("111111");
+  await page.getByLabel("Nouveau mot de passe personnel (6+ car.) *").fill("personnel");
+  await page.getByLabel("Confirmer le nouveau mot de passe *").fill("personnel");
+  await page.getByLabel("Nouveau PIN (6 chiffres) *").fill("222222");
+  await page.getByLabel("Confirmer le nouveau PIN *").fill("222222");
+  await page.getByRole("button", { name: "Enregistrer mes accès et ouvrir l'application" }).click();
+  await page.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
+}
+
+export async function ouvrirModule(page: Page): Promise<void> {
+  await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button", { name: VOEUX }).click();
+  await page.getByRole("heading", { level: 1, name: VOEUX }).waitFor();
+}
+
+export async function nouveauVoeu(page: Page, universite: string): Promise<void> {
+  await page.getByRole("button", { name: /Ajouter Vœu universitaire|Créer le premier élément/ }).first().click();
+  await page.getByRole("heading", { name: "Enregistrer — Vœu universitaire" }).waitFor();
+  await page.getByLabel("Université & Ville *", { exact: true }).fill(universite);
+  await page.getByLabel("Formation visée *", { exact: true }).fill("Licence 3");
+  await page.getByLabel("Frais scolarité / CVEC (FCFA) *", { exact: true }).fill("90000");
+  await page.getByLabel("Acompte versé (FCFA) *", { exact: true }).fill("10000");
+  await page.getByRole("button", { name: "Enregistrer", exact: true }).click();
+}
+
+export const lignes = (page: Page) => page.locator(".veldor-tableau tbody tr").allInnerTexts();
+
