@@ -20,7 +20,7 @@ const racine = resolve(import.meta.dirname, "../..");
 export interface Banc {
   navigateur: Browser;
   /** A new browser context (its own database) whose owner has completed the assistant. */
-  nouvelleInstallation: () => Promise<Page>;
+  nouvelleInstallation: (preparer?: (page: Page) => Promise<void>) => Promise<Page>;
   fermer: () => Promise<void>;
 }
 
@@ -33,9 +33,10 @@ export async function preparerBanc(): Promise<Banc> {
   const [serveur, navigateur] = await Promise.all([servirDossier(dossier), lancerChromium()]);
   return {
     navigateur,
-    async nouvelleInstallation() {
+    async nouvelleInstallation(preparer) {
       const page = await (await navigateur.newContext({ viewport: LARGE })).newPage();
       page.on("pageerror", (erreur) => console.error("erreur de la page :", erreur.message));
+      await preparer?.(page);
       await page.goto(serveur.url);
       await installerProprietaire(page);
       return page;
