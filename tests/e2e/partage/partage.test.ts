@@ -175,6 +175,19 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
       expect(await paul.getByRole("navigation", { name: "Navigation principale" }).getByText(absent, { exact: true }).count()).toBe(0);
     }
     expect(await paul.getByText("Charger des exemples (5 modules)").count()).toBe(0);
+
+    // The guest's deadlines card reads the owner's tables held in memory: both
+    // vœux are due on the day they were created, and their calendar downloads.
+    const echeances = paul.getByTestId("carte-echeances");
+    await expect.poll(() => paul.getByTestId("resume-echeances").innerText(), { timeout: 20000 }).toMatch(/^2 échéance\(s\) ouverte\(s\)/);
+    expect(await echeances.locator(".veldor-echeance-detail").allInnerTexts()).toEqual([
+      expect.stringMatching(/^Vœux · Date limite dépôt \d{2}\/\d{2}\/\d{4}$/),
+      expect.stringMatching(/^Vœux · Date limite dépôt \d{2}\/\d{2}\/\d{4}$/),
+    ]);
+    const telechargement = paul.waitForEvent("download");
+    await echeances.getByRole("button", { name: "Exporter le calendrier (.ics)" }).click();
+    expect((await telechargement).suggestedFilename()).toMatch(/^echeances-\d{2}-\d{2}-\d{4}\.ics$/);
+
     await ouvrirModule(paul);
     await expect.poll(() => lignes(paul), { timeout: 20000 }).toHaveLength(2);
     expect(await paul.getByRole("button", { name: /Ajouter|Modifier|Supprimer|Importer/ }).count()).toBe(0);
