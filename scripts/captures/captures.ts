@@ -1,5 +1,7 @@
 // The README's pictures, taken from the real executable under Xvfb: a new
-// installation with the sample records, its dashboard and a module's list.
+// installation with the sample records, its dashboard and a module's list,
+// then a second instance at phone width signed in as a guest through the
+// first one's sharing server (on 127.0.0.1).
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { dossiersTemporaires, Pilote, type Session } from "../../tests/desktop/webdriver";
@@ -7,8 +9,11 @@ import { dossiersTemporaires, Pilote, type Session } from "../../tests/desktop/w
 export const dossierCaptures = resolve(import.meta.dirname, "../../docs/captures");
 
 const PIN = "246810";
+const MOT_DE_PASSE_INITIAL = "initial1";
+const PIN_INITIAL = "111111";
 const largeurBureau = 1280;
 const hauteurBureau = 800;
+const telephone = { largeur: 390, hauteur: 844 };
 
 const contient = (texte: string) => `return document.body.innerText.includes(${JSON.stringify(texte)})`;
 
@@ -20,10 +25,11 @@ const champ = (session: Session, libelle: string) =>
     libelle,
   );
 
-/** Waits until the page has drawn what it shows and no font or picture is still loading. */
+/** Back to the top of every scrolled area, then waits until the page has drawn what it shows and no font or picture is still loading. */
 async function stable(session: Session): Promise<void> {
   await session.executerAsync(`
     const fini = arguments[arguments.length - 1];
+    for (const zone of [document.scrollingElement, ...document.querySelectorAll("*")]) if (zone?.scrollTop) zone.scrollTop = 0;
     Promise.all([document.fonts.ready, ...[...document.images].map((i) => i.decode().catch(() => undefined))])
       .then(() => requestAnimationFrame(() => requestAnimationFrame(() => fini(true))));`);
 }
@@ -53,6 +59,70 @@ async function installationAvecExemples(session: Session): Promise<void> {
   );
 }
 
+/** Sharing started and a collaborator invited; answers the server's loopback address and the code. */
+async function inviterCollaborateur(session: Session): Promise<{ base: string; code: string }> {
+  await session.cliquer(await session.bouton("Équipe"));
+  await session.attendre(contient("Partage Wi-Fi local multi-appareils"), 30000);
+  await session.cliquer(await session.bouton("Activer le partage Wi-Fi local"));
+  const badge = `document.querySelector('[data-testid="badge-partage"]')?.textContent ?? ""`;
+  await session.attendre(`return (${badge}).startsWith("Actif · http://")`, 30000);
+  const adresse = (await session.executer<string>(`return ${badge}`)).slice("Actif · ".length);
+
+  await session.saisir(await champ(session, "Nom complet *"), "Julie Mabiala");
+  await session.saisir(await champ(session, "Identifiant *"), "julie");
+  await session.saisir(await champ(session, "Mot de passe *"), MOT_DE_PASSE_INITIAL);
+  await session.saisir(await champ(session, "PIN (6 chiffres) *"), PIN_INITIAL);
+  await session.cliquer(await session.bouton("Créer collaborateur & invitation 15 min"));
+  const message = `document.querySelector(".veldor-partage-message")?.textContent ?? ""`;
+  await session.attendre(`return /Invitation \\d{6}/.test(${message})`, 60000);
+  const code = (await session.executer<string>(`return ${message}`)).match(/Invitation (\d{6})/)![1]!;
+  return { base: `http://127.0.0.1:${new URL(adresse).port}`, code };
+}
+
+/** The guest opens the invitation link, personalises the first access and reaches the shared file. */
+async function rejoindre(session: Session, base: string, code: string): Promise<void> {
+  await session.naviguer(`${base}/rejoindre-equipe?invite=${code}`);
+  await session.attendre(contient("Rejoindre l'équipe"), 60000);
+  await session.cliquer(await session.bouton("Valider le code d'invitation"));
+  await session.attendre(contient("Invitation validée pour Julie Mabiala"), 30000);
+  const saisies: [string, string][] = [
+    ["Mot de passe initial (remis par le Propriétaire) *", MOT_DE_PASSE_INITIAL],
+    ["Code PIN initial à 6 chiffres *", PIN_INITIAL],
+    ["Nouveau mot de passe personnel (6+ car.) *", "personnel"],
+    ["Confirmer le nouveau mot de passe *", "personnel"],
+    ["Nouveau PIN (6 chiffres) *", "222222"],
+    ["Confirmer le nouveau PIN *", "222222"],
+  ];
+  for (const [libelle, texte] of saisies) await session.saisir(await champ(session, libelle), texte);
+  await session.cliquer(await session.bouton("Enregistrer mes accès et ouvrir l'application"));
+  await session.attendre(contient("Connecté au Wi-Fi équipe"), 120000);
+  await session.attendre(
+    `const total = document.querySelector('[data-testid="total-enregistrements"]');
+     return total !== null && Number(total.textContent) > 0;`,
+    60000,
+  );
+}
+
+/** A second instance of the executable, with its own folders, at phone width. */
+async function capturerInvite(base: string, code: string): Promise<string> {
+  const dossiers = dossiersTemporaires();
+  const pilote = new Pilote();
+  try {
+    await pilote.demarrer({ HOME: dossiers.maison, XDG_DATA_HOME: dossiers.donnees, LOCALAPPDATA: "", USERPROFILE: "" });
+    const session = await pilote.ouvrirSession();
+    try {
+      await session.redimensionner(telephone.largeur, telephone.hauteur);
+      await rejoindre(session, base, code);
+      return await enregistrer(session, "invite-telephone.png");
+    } finally {
+      await session.fermer().catch(() => undefined);
+    }
+  } finally {
+    await pilote.arreter();
+    dossiers.nettoyer();
+  }
+}
+
 export async function prendreCaptures(): Promise<string[]> {
   mkdirSync(dossierCaptures, { recursive: true });
   const dossiers = dossiersTemporaires();
@@ -69,6 +139,9 @@ export async function prendreCaptures(): Promise<string[]> {
       await session.cliquer(await session.bouton("Vœux d'universités et admissions"));
       await session.attendre(`return document.querySelectorAll("table tbody tr").length > 0`, 30000);
       ecrites.push(await enregistrer(session, "liste-module.png"));
+
+      const { base, code } = await inviterCollaborateur(session);
+      ecrites.push(await capturerInvite(base, code));
     } finally {
       await session.fermer().catch(() => undefined);
     }
