@@ -9,9 +9,11 @@ import { dechiffrerSauvegarde } from "../../store/chiffrement";
 import { compterFichesFormation, ecrireEnregistrementFormation } from "../../store/formation";
 import { exporterPaquetSync } from "../../store/paquetSync";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../store/sauvegarde";
+import { construireSnapshot } from "../../sharing/snapshot";
 import { chargerListes } from "../../workspace/chargement";
 import { ecrireFicheModule } from "../../workspace/ecritureFiche";
 import { compterDepuisBase } from "../session/comptage";
+import { structureParDefaut } from "../structure";
 
 beforeEach(() => {
   repartirDeZero();
@@ -60,6 +62,16 @@ describe("fiches d'entraînement", () => {
     expect(Object.values(paquet.tables).flat().map((fiche) => fiche.code_jalon)).toEqual(["JAL-REEL-1"]);
     expect(fichier.texte).not.toContain("ESSAI");
     expect(fichier.texte).not.toContain("awa::module3");
+  });
+
+  it("ne partent pas dans l'instantané des invités, pas plus que la progression", async () => {
+    await remplir();
+    await ecrireEnregistrementFormation({ id: "awa::module3", apprenant_id: "awa", module_id: "module3", note: 16 } as { id: string });
+    const texte = await construireSnapshot(structureParDefaut, []);
+    const instantane = JSON.parse(texte) as { tables: Record<string, { code_jalon?: string }[]> };
+    expect(Object.values(instantane.tables).flat().map((fiche) => fiche.code_jalon)).toEqual(["JAL-REEL-1"]);
+    expect(texte).not.toContain("ESSAI");
+    expect(texte).not.toContain("awa::module3");
   });
 
   it("une sauvegarde les garde marquées comme telles, sans la progression : restaurées, elles restent à l'écart", async () => {
