@@ -6,9 +6,11 @@ import { mkdir } from "node:fs/promises";
 import { resolve } from "node:path";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { catalogueModules } from "../../../ui/catalogue";
 import { installerProprietaire } from "../coquille/banc";
+import { carteFormation, lireMagasin, ouvrirFormation, repondreEvaluation } from "../formationOutils";
 import { lancerChromium, servirDist } from "../navigateur";
-import { lignes, nouveauVoeu, ouvrirModule, rejoindre } from "./etapesInvite";
+import { lignes, nouveauVoeu, ouvrirModule, rejoindre, VOEUX } from "./etapesInvite";
 import { adresseBoucle, HotePartage } from "./hotePartage";
 
 const dossierCaptures = resolve(import.meta.dirname, "../../../test-artefacts");
@@ -167,6 +169,46 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toContainEqual(expect.stringContaining("Master 1"));
     expect(await julie.getByRole("button", { name: /Supprimer/ }).count()).toBe(0);
   });
+
+  it("un invité s'entraîne : ses fiches et sa progression restent dans son navigateur et n'arrivent jamais chez le Propriétaire", async () => {
+    const voeux = catalogueModules[0]!;
+    await ouvrirFormation(julie);
+    expect(await julie.locator(".veldor-formation-entete-ecran strong").first().innerText()).toBe("Julie Mabiala");
+    await carteFormation(julie, VOEUX).getByRole("button", { name: "S'entraîner en mode formation" }).click();
+    const banniere = julie.getByRole("status").filter({ hasText: "Mode formation — Données fictives isolées" });
+    await banniere.waitFor();
+    await julie.getByText(`Aucun élément enregistré dans ${VOEUX}.`).waitFor();
+    await nouveauVoeu(julie, "Université d'entraînement");
+    await julie.getByText("Enregistrement créé avec succès.").waitFor();
+    await julie.locator(".veldor-tableau tbody").getByText("Université d'entraînement").waitFor();
+
+    await ouvrirFormation(julie);
+    expect(await carteFormation(julie, VOEUX).innerText()).toContain("Fiches d'entraînement créées : 1 · Note : À évaluer");
+    await carteFormation(julie, VOEUX).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
+    await repondreEvaluation(julie, voeux, 5);
+    await julie.getByRole("button", { name: "Corriger et noter (/20)" }).click();
+    await julie.getByText(`Évaluation réussie pour « ${VOEUX} » : 20/20 (5/5 bonnes réponses). Certificat officiel débloqué !`).waitFor();
+    await banniere.getByRole("button", { name: "Revenir au mode opérationnel" }).click();
+    await banniere.waitFor({ state: "detached" });
+
+    // Both stay in the guest's own database.
+    const locales = (await lireMagasin(julie, voeux.table)).filter((fiche) => fiche.est_formation === true);
+    expect(locales.map((fiche) => fiche.etablissement_ville)).toEqual(["Université d'entraînement"]);
+    expect((await lireMagasin(julie, "formation")).map((e) => [e.id, e.note])).toEqual([["Julie Mabiala::module1", 20]]);
+
+    // A real change made afterwards reaches the owner; the practice record, sent first if ever, never did.
+    await ouvrirModule(julie);
+    await julie.locator(".veldor-tableau tbody tr", { hasText: "Université de Nantes" }).getByRole("button", { name: "Modifier" }).click();
+    await julie.getByLabel("Formation visée *", { exact: true }).fill("Master 2");
+    await julie.getByRole("button", { name: "Mettre à jour" }).click();
+    await julie.getByText("Modifications enregistrées.").waitFor();
+    await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toContainEqual(expect.stringContaining("Master 2"));
+    expect(await lignes(proprietaire)).toHaveLength(2);
+    const chezProprietaire = JSON.stringify(await lireMagasin(proprietaire, voeux.table));
+    expect(chezProprietaire).not.toContain("entraînement");
+    expect(await lireMagasin(proprietaire, "formation")).toEqual([]);
+    expect((await lignes(julie)).join(" ")).not.toContain("entraînement");
+  }, 180000);
 
   it("un lecteur ne voit aucune action d'écriture ; les menus d'un invité n'ont ni paramètres, ni équipe, ni journal", async () => {
     paul = await nouvellePage();
