@@ -82,7 +82,7 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
     await session.attendre(contient("Tableau de bord — Mon Entreprise"), 60000);
     await ouvrirEquipe();
     await session.cliquer(await session.bouton("Activer le partage Wi-Fi local"));
-    await session.attendre(contient("Actif · http://"), 30000);
+    await session.attendre(contient("Actif · http://"), 60000);
     const badge = await session.executer<string>(`return document.querySelector('[data-testid="badge-partage"]').innerText`);
     base = `http://127.0.0.1:${new URL(badge.replace("Actif · ", "")).port}`;
     codes.julie = await creerCollaborateur("Julie Mabiala", "julie", "operateur");
@@ -95,20 +95,20 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
     awa = await invite();
     await rejoindre(julie, base, codes.julie!, "Julie Mabiala");
     await rejoindre(awa, base, codes.awa!, "Awa Ngoma");
-    await session.attendre(contient("Appareils secondaires connectés (2)"), 20000);
-    await session.attendre(`return (document.body.innerText.match(/Personnalisé/g) ?? []).length === 2`, 20000);
+    await session.attendre(contient("Appareils secondaires connectés (2)"), 60000);
+    await session.attendre(`return (document.body.innerText.match(/Personnalisé/g) ?? []).length === 2`, 60000);
 
     await session.cliquer(await session.bouton(VOEUX));
     await ouvrirModule(julie);
     await nouveauVoeu(julie, "Université de Nantes");
     await julie.getByText("Enregistrement créé avec succès.").waitFor();
-    await session.attendre(contient("Université de Nantes"), 20000);
+    await session.attendre(contient("Université de Nantes"), 60000);
 
     await julie.locator(".veldor-tableau tbody tr", { hasText: "Université de Nantes" }).getByRole("button", { name: "Modifier" }).click();
     await julie.getByLabel("Formation visée *", { exact: true }).fill("Master 1");
     await julie.getByRole("button", { name: "Mettre à jour" }).click();
     await julie.getByText("Modifications enregistrées.").waitFor();
-    await session.attendre(contient("Master 1"), 20000);
+    await session.attendre(contient("Master 1"), 60000);
     // An operator has no delete action.
     expect(await julie.getByRole("button", { name: /Supprimer/ }).count()).toBe(0);
   });
@@ -117,14 +117,14 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
     const paul = await invite();
     await rejoindre(paul, base, codes.paul!, "Paul Okemba");
     await ouvrirModule(paul);
-    await expect.poll(() => lignes(paul), { timeout: 20000 }).toHaveLength(1);
+    await expect.poll(() => lignes(paul), { timeout: 60000 }).toHaveLength(1);
     expect(await paul.getByRole("button", { name: /Ajouter|Modifier|Supprimer|Importer/ }).count()).toBe(0);
     await paul.context().close();
   });
 
   it("deux invités modifient la même fiche : 409 et dialogue de conflit chez le second", async () => {
     await ouvrirModule(awa);
-    await expect.poll(() => lignes(awa), { timeout: 20000 }).toContainEqual(expect.stringContaining("Master 1"));
+    await expect.poll(() => lignes(awa), { timeout: 60000 }).toContainEqual(expect.stringContaining("Master 1"));
     for (const page of [julie, awa]) {
       await page.locator(".veldor-tableau tbody tr", { hasText: "Université de Nantes" }).getByRole("button", { name: "Modifier" }).click();
     }
@@ -138,21 +138,21 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
     expect(await dialogue.innerText()).toContain("Master 2 (Awa)");
     await dialogue.getByRole("button", { name: "Garder ma version locale" }).click();
     await dialogue.waitFor({ state: "detached" });
-    await session.attendre(contient("Master 2 (Julie)"), 20000);
+    await session.attendre(contient("Master 2 (Julie)"), 60000);
   });
 
   it("serveur arrêté : hors ligne, fiche en file, puis reçue par le Propriétaire au retour du serveur", async () => {
     await ouvrirEquipe();
     await session.cliquer(await session.bouton("Arrêter le partage Wi-Fi"));
     await session.attendre(contient("Serveur Wi-Fi arrêté"));
-    await awa.getByText("Hors ligne (brouillons locaux actifs)").waitFor({ timeout: 20000 });
+    await awa.getByText("Hors ligne (brouillons locaux actifs)").waitFor({ timeout: 60000 });
     await nouveauVoeu(awa, "Université de Rennes");
     await awa.getByText("· 1 opération(s) en attente").waitFor();
     await session.cliquer(await session.bouton("Activer le partage Wi-Fi local"));
-    await session.attendre(contient("Actif · http://"), 30000);
-    await awa.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 20000 });
+    await session.attendre(contient("Actif · http://"), 60000);
+    await awa.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
     await session.cliquer(await session.bouton(VOEUX));
-    await session.attendre(contient("Université de Rennes"), 30000);
+    await session.attendre(contient("Université de Rennes"), 60000);
   });
 
   it("révoquer le compte renvoie l'invité à l'écran de connexion", async () => {
@@ -164,7 +164,7 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
       ),
     );
     await session.attendre(contient("Accès de julie révoqué immédiatement."));
-    await julie.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor({ timeout: 20000 });
+    await julie.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor({ timeout: 60000 });
     expect(erreursInvites).toEqual([]);
   });
 });

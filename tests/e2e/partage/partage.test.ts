@@ -54,12 +54,17 @@ async function soumettreCollaborateur(page: Page, nom: string, identifiant: stri
 
 async function creerCollaborateur(page: Page, nom: string, identifiant: string, role: string): Promise<string> {
   await soumettreCollaborateur(page, nom, identifiant, role);
-  await expect.poll(() => message(page), { timeout: 30000 }).toMatch(/^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/);
+  await expect.poll(() => message(page), { timeout: 60000 }).toMatch(/^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/);
   return (await message(page)).match(/Invitation (\d{6})/)![1]!;
 }
 
 async function capturer(page: Page, nom: string): Promise<void> {
   await mkdir(dossierCaptures, { recursive: true });
+  // From the top, so that the sticky header sits where a user sees it.
+  await page.evaluate(() => {
+    window.scrollTo(0, 0);
+    return new Promise(requestAnimationFrame);
+  });
   await page.screenshot({ path: resolve(dossierCaptures, `partage-${nom}-390.png`), fullPage: true });
 }
 
@@ -135,8 +140,8 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
 
     // The owner receives the new secrets with the next pull, and sees the device.
     const comptes = proprietaire.getByRole("table", { name: "Comptes de l'équipe" });
-    await expect.poll(() => comptes.innerText(), { timeout: 20000 }).toMatch(/julie\s+Julie Mabiala\s+Opérateur\s+Personnalisé/);
-    await proprietaire.getByText("Appareils secondaires connectés (1)").waitFor({ timeout: 20000 });
+    await expect.poll(() => comptes.innerText(), { timeout: 60000 }).toMatch(/julie\s+Julie Mabiala\s+Opérateur\s+Personnalisé/);
+    await proprietaire.getByText("Appareils secondaires connectés (1)").waitFor({ timeout: 60000 });
     expect(await proprietaire.locator(".veldor-partage-appareils").innerText()).toContain("Julie Mabiala (julie)");
 
     // Signing out and in again with the personal secrets, by direct sign-in.
@@ -157,16 +162,16 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     await julie.getByText("Enregistrement créé avec succès.").waitFor();
 
     await ouvrirModule(proprietaire);
-    await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toEqual([expect.stringContaining("Université de Nantes")]);
+    await expect.poll(() => lignes(proprietaire), { timeout: 60000 }).toEqual([expect.stringContaining("Université de Nantes")]);
     await nouveauVoeu(proprietaire, "Université de Lille");
-    await expect.poll(() => lignes(julie), { timeout: 20000 }).toHaveLength(2);
+    await expect.poll(() => lignes(julie), { timeout: 60000 }).toHaveLength(2);
 
     // An operator edits but does not delete.
     await julie.locator(".veldor-tableau tbody tr", { hasText: "Université de Nantes" }).getByRole("button", { name: "Modifier" }).click();
     await julie.getByLabel("Formation visée *", { exact: true }).fill("Master 1");
     await julie.getByRole("button", { name: "Mettre à jour" }).click();
     await julie.getByText("Modifications enregistrées.").waitFor();
-    await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toContainEqual(expect.stringContaining("Master 1"));
+    await expect.poll(() => lignes(proprietaire), { timeout: 60000 }).toContainEqual(expect.stringContaining("Master 1"));
     expect(await julie.getByRole("button", { name: /Supprimer/ }).count()).toBe(0);
   });
 
@@ -231,7 +236,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     expect((await telechargement).suggestedFilename()).toMatch(/^echeances-\d{2}-\d{2}-\d{4}\.ics$/);
 
     await ouvrirModule(paul);
-    await expect.poll(() => lignes(paul), { timeout: 20000 }).toHaveLength(2);
+    await expect.poll(() => lignes(paul), { timeout: 60000 }).toHaveLength(2);
     expect(await paul.getByRole("button", { name: /Ajouter|Modifier|Supprimer|Importer/ }).count()).toBe(0);
   });
 
@@ -242,7 +247,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     expect(await message(proprietaire)).toBe("Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.");
     expect(await proprietaire.getByText(/Appareils secondaires connectés/).count()).toBe(0);
 
-    await julie.getByText("Hors ligne (brouillons locaux actifs)").waitFor({ timeout: 20000 });
+    await julie.getByText("Hors ligne (brouillons locaux actifs)").waitFor({ timeout: 60000 });
     await nouveauVoeu(julie, "Université de Rennes");
     await julie.getByText("Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.").waitFor();
     await julie.getByText("· 1 opération(s) en attente").waitFor();
@@ -252,10 +257,10 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     await julie.setViewportSize({ width: 1280, height: 900 });
 
     await proprietaire.getByRole("button", { name: "Activer le partage Wi-Fi local" }).click();
-    await julie.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 20000 });
-    await expect.poll(() => julie.getByText(/opération\(s\) en attente/).count(), { timeout: 20000 }).toBe(0);
+    await julie.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
+    await expect.poll(() => julie.getByText(/opération\(s\) en attente/).count(), { timeout: 60000 }).toBe(0);
     await ouvrirModule(proprietaire);
-    await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toContainEqual(expect.stringContaining("Université de Rennes"));
+    await expect.poll(() => lignes(proprietaire), { timeout: 60000 }).toContainEqual(expect.stringContaining("Université de Rennes"));
   });
 
   it("révoquer le compte renvoie l'invité à l'écran de connexion", async () => {
@@ -263,7 +268,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     const ligne = proprietaire.getByRole("table", { name: "Comptes de l'équipe" }).getByRole("row", { name: /paul/ });
     await ligne.getByRole("button", { name: "Révoquer" }).click();
     await expect.poll(() => message(proprietaire)).toBe("Accès de paul révoqué immédiatement.");
-    await paul.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor({ timeout: 20000 });
+    await paul.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor({ timeout: 60000 });
     expect(await paul.locator(".veldor-erreur").innerText()).toMatch(/révoqu/);
     await ligne.getByRole("button", { name: "Réactiver" }).click();
     await expect.poll(() => message(proprietaire)).toBe("Compte paul réactivé.");

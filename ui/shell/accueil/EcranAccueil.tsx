@@ -86,7 +86,7 @@ export function EcranAccueil() {
         {invite && (
           <div className="veldor-indicateur">
             <span className="veldor-indicateur-libelle">Mode collaborateur</span>
-            <strong className="veldor-indicateur-valeur">{sessionInvite.enLigne ? "Wi-Fi synchronisé" : "Hors ligne"}</strong>
+            <strong className="veldor-indicateur-valeur veldor-indicateur-texte">{sessionInvite.enLigne ? "Wi-Fi synchronisé" : "Hors ligne"}</strong>
           </div>
         )}
       </div>
