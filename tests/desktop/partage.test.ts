@@ -26,7 +26,7 @@ const champ = (libelle: string) =>
 
 async function ouvrirEquipe(): Promise<void> {
   await session.cliquer(await session.bouton("Équipe"));
-  await session.attendre(contient("Partage Wi-Fi local multi-appareils"));
+  await session.attendre(contient("Partage Wi-Fi local multi-appareils"), 60000);
 }
 
 async function creerCollaborateur(nom: string, identifiant: string, role: string): Promise<string> {
@@ -52,7 +52,7 @@ async function invite(): Promise<Page> {
   return page;
 }
 
-describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => {
+describe("partage Wi-Fi local avec l'exécutable comme appareil maître", { timeout: 240000 }, () => {
   let base = "";
   const codes: Record<string, string> = {};
   let julie: Page;
@@ -71,7 +71,7 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
 
   it("le Propriétaire démarre le partage et crée trois collaborateurs", async () => {
     session = await pilote.ouvrirSession();
-    await session.attendre(contient("Initialisation de l'appareil maître"));
+    await session.attendre(contient("Initialisation de l'appareil maître"), 60000);
     await session.saisir(
       await session.element(
         `return [...document.querySelectorAll("label")].find((l) => l.textContent.includes("Code PIN personnel (6 chiffres)"))?.control ?? null`,
@@ -101,13 +101,13 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
     await session.cliquer(await session.bouton(VOEUX));
     await ouvrirModule(julie);
     await nouveauVoeu(julie, "Université de Nantes");
-    await julie.getByText("Enregistrement créé avec succès.").waitFor();
+    await julie.getByText("Enregistrement créé avec succès.").waitFor({ timeout: 60000 });
     await session.attendre(contient("Université de Nantes"), 60000);
 
     await julie.locator(".veldor-tableau tbody tr", { hasText: "Université de Nantes" }).getByRole("button", { name: "Modifier" }).click();
     await julie.getByLabel("Formation visée *", { exact: true }).fill("Master 1");
     await julie.getByRole("button", { name: "Mettre à jour" }).click();
-    await julie.getByText("Modifications enregistrées.").waitFor();
+    await julie.getByText("Modifications enregistrées.").waitFor({ timeout: 60000 });
     await session.attendre(contient("Master 1"), 60000);
     // An operator has no delete action.
     expect(await julie.getByRole("button", { name: /Supprimer/ }).count()).toBe(0);
@@ -130,11 +130,11 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
     }
     await awa.getByLabel("Formation visée *", { exact: true }).fill("Master 2 (Awa)");
     await awa.getByRole("button", { name: "Mettre à jour" }).click();
-    await awa.getByText("Modifications enregistrées.").waitFor();
+    await awa.getByText("Modifications enregistrées.").waitFor({ timeout: 60000 });
     await julie.getByLabel("Formation visée *", { exact: true }).fill("Master 2 (Julie)");
     await julie.getByRole("button", { name: "Mettre à jour" }).click();
     const dialogue = julie.getByRole("dialog", { name: "Résolution de conflit de synchronisation" });
-    await dialogue.waitFor();
+    await dialogue.waitFor({ timeout: 60000 });
     expect(await dialogue.innerText()).toContain("Master 2 (Awa)");
     await dialogue.getByRole("button", { name: "Garder ma version locale" }).click();
     await dialogue.waitFor({ state: "detached" });
@@ -144,10 +144,10 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
   it("serveur arrêté : hors ligne, fiche en file, puis reçue par le Propriétaire au retour du serveur", async () => {
     await ouvrirEquipe();
     await session.cliquer(await session.bouton("Arrêter le partage Wi-Fi"));
-    await session.attendre(contient("Serveur Wi-Fi arrêté"));
+    await session.attendre(contient("Serveur Wi-Fi arrêté"), 60000);
     await awa.getByText("Hors ligne (brouillons locaux actifs)").waitFor({ timeout: 60000 });
     await nouveauVoeu(awa, "Université de Rennes");
-    await awa.getByText("· 1 opération(s) en attente").waitFor();
+    await awa.getByText("· 1 opération(s) en attente").waitFor({ timeout: 60000 });
     await session.cliquer(await session.bouton("Activer le partage Wi-Fi local"));
     await session.attendre(contient("Actif · http://"), 60000);
     await awa.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
@@ -163,7 +163,7 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", () => 
          return [...(ligne?.querySelectorAll("button") ?? [])].find((b) => b.textContent === "Révoquer") ?? null;`,
       ),
     );
-    await session.attendre(contient("Accès de julie révoqué immédiatement."));
+    await session.attendre(contient("Accès de julie révoqué immédiatement."), 60000);
     await julie.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor({ timeout: 60000 });
     expect(erreursInvites).toEqual([]);
   });

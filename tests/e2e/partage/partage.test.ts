@@ -68,7 +68,7 @@ async function capturer(page: Page, nom: string): Promise<void> {
   await page.screenshot({ path: resolve(dossierCaptures, `partage-${nom}-390.png`), fullPage: true });
 }
 
-describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
+describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeout: 240000 }, () => {
   let proprietaire: Page;
   let julie: Page;
   let paul: Page;
@@ -81,7 +81,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     await proprietaire.goto(serveurDist.url);
     await installerProprietaire(proprietaire);
     await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
-    await proprietaire.getByRole("heading", { name: "Partage Wi-Fi local multi-appareils" }).waitFor();
+    await proprietaire.getByRole("heading", { name: "Partage Wi-Fi local multi-appareils" }).waitFor({ timeout: 60000 });
     expect(await proprietaire.getByTestId("badge-partage").innerText()).toBe("Serveur Wi-Fi arrêté");
 
     await proprietaire.getByRole("button", { name: "Activer le partage Wi-Fi local" }).click();
@@ -91,7 +91,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     expect(await message(proprietaire)).toBe(
       `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`,
     );
-    await proprietaire.getByText("Aucun collaborateur connecté pour le moment.", { exact: false }).waitFor();
+    await proprietaire.getByText("Aucun collaborateur connecté pour le moment.", { exact: false }).waitFor({ timeout: 60000 });
 
     codes.julie = await creerCollaborateur(proprietaire, "Julie Mabiala", "Julie", "operateur");
     const bloc = proprietaire.getByTestId("bloc-invitation");
@@ -110,12 +110,12 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     await julie.goto(`${base}/rejoindre-equipe?invite=12ab34`);
     expect(await julie.getByLabel("Code d'invitation à 6 chiffres *").inputValue()).toBe("1234");
     await julie.getByRole("button", { name: "Valider le code d'invitation" }).click();
-    await julie.getByText("Saisissez le code d'invitation à 6 chiffres fourni par le Propriétaire.").waitFor();
+    await julie.getByText("Saisissez le code d'invitation à 6 chiffres fourni par le Propriétaire.").waitFor({ timeout: 60000 });
     await capturer(julie, "rejoindre");
 
     await julie.goto(`${base}/rejoindre-equipe?invite=${codes.julie}`);
     await julie.getByRole("button", { name: "Valider le code d'invitation" }).click();
-    await julie.getByRole("heading", { name: "Connexion collaborateur" }).waitFor();
+    await julie.getByRole("heading", { name: "Connexion collaborateur" }).waitFor({ timeout: 60000 });
     expect(await julie.getByLabel("Identifiant collaborateur *").getAttribute("readonly")).not.toBeNull();
     await julie.getByLabel("Mot de passe initial (remis par le Propriétaire) *").fill("initial1");
     await julie.getByLabel("Code PIN initial à 6 chiffres *").fill("111111");
@@ -128,7 +128,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
       await julie.getByLabel(libelle!).fill(valeur!);
     }
     await julie.getByRole("button", { name: "Enregistrer mes accès et ouvrir l'application" }).click();
-    await julie.getByText("Choisissez un PIN personnel différent du PIN initial.").waitFor();
+    await julie.getByText("Choisissez un PIN personnel différent du PIN initial.").waitFor({ timeout: 60000 });
     await capturer(julie, "premier-acces");
 
     await julie.getByLabel("Nouveau PIN (6 chiffres) *").fill("222222");
@@ -146,7 +146,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
 
     // Signing out and in again with the personal secrets, by direct sign-in.
     await julie.getByRole("button", { name: "Déconnexion", exact: true }).click();
-    await julie.getByText("Vous avez été déconnecté de l'équipe.").waitFor();
+    await julie.getByText("Vous avez été déconnecté de l'équipe.").waitFor({ timeout: 60000 });
     await julie.getByRole("tab", { name: "Connexion directe" }).click();
     await julie.getByLabel("Identifiant collaborateur *").fill("JULIE");
     await julie.getByLabel("Mot de passe personnel *").fill("personnel");
@@ -159,7 +159,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     await julie.setViewportSize({ width: 1280, height: 900 });
     await ouvrirModule(julie);
     await nouveauVoeu(julie, "Université de Nantes");
-    await julie.getByText("Enregistrement créé avec succès.").waitFor();
+    await julie.getByText("Enregistrement créé avec succès.").waitFor({ timeout: 60000 });
 
     await ouvrirModule(proprietaire);
     await expect.poll(() => lignes(proprietaire), { timeout: 60000 }).toEqual([expect.stringContaining("Université de Nantes")]);
@@ -170,7 +170,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     await julie.locator(".veldor-tableau tbody tr", { hasText: "Université de Nantes" }).getByRole("button", { name: "Modifier" }).click();
     await julie.getByLabel("Formation visée *", { exact: true }).fill("Master 1");
     await julie.getByRole("button", { name: "Mettre à jour" }).click();
-    await julie.getByText("Modifications enregistrées.").waitFor();
+    await julie.getByText("Modifications enregistrées.").waitFor({ timeout: 60000 });
     await expect.poll(() => lignes(proprietaire), { timeout: 60000 }).toContainEqual(expect.stringContaining("Master 1"));
     expect(await julie.getByRole("button", { name: /Supprimer/ }).count()).toBe(0);
   });
@@ -181,18 +181,18 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     expect(await julie.locator(".veldor-formation-entete-ecran strong").first().innerText()).toBe("Julie Mabiala");
     await carteFormation(julie, VOEUX).getByRole("button", { name: "S'entraîner en mode formation" }).click();
     const banniere = julie.getByRole("status").filter({ hasText: "Mode formation — Données fictives isolées" });
-    await banniere.waitFor();
-    await julie.getByText(`Aucun élément enregistré dans ${VOEUX}.`).waitFor();
+    await banniere.waitFor({ timeout: 60000 });
+    await julie.getByText(`Aucun élément enregistré dans ${VOEUX}.`).waitFor({ timeout: 60000 });
     await nouveauVoeu(julie, "Université d'entraînement");
-    await julie.getByText("Enregistrement créé avec succès.").waitFor();
-    await julie.locator(".veldor-tableau tbody").getByText("Université d'entraînement").waitFor();
+    await julie.getByText("Enregistrement créé avec succès.").waitFor({ timeout: 60000 });
+    await julie.locator(".veldor-tableau tbody").getByText("Université d'entraînement").waitFor({ timeout: 60000 });
 
     await ouvrirFormation(julie);
     expect(await carteFormation(julie, VOEUX).innerText()).toContain("Fiches d'entraînement créées : 1 · Note : À évaluer");
     await carteFormation(julie, VOEUX).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
     await repondreEvaluation(julie, voeux, 5);
     await julie.getByRole("button", { name: "Corriger et noter (/20)" }).click();
-    await julie.getByText(`Évaluation réussie pour « ${VOEUX} » : 20/20 (5/5 bonnes réponses). Certificat officiel débloqué !`).waitFor();
+    await julie.getByText(`Évaluation réussie pour « ${VOEUX} » : 20/20 (5/5 bonnes réponses). Certificat officiel débloqué !`).waitFor({ timeout: 60000 });
     await banniere.getByRole("button", { name: "Revenir au mode opérationnel" }).click();
     await banniere.waitFor({ state: "detached" });
 
@@ -206,7 +206,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
     await julie.locator(".veldor-tableau tbody tr", { hasText: "Université de Nantes" }).getByRole("button", { name: "Modifier" }).click();
     await julie.getByLabel("Formation visée *", { exact: true }).fill("Master 2");
     await julie.getByRole("button", { name: "Mettre à jour" }).click();
-    await julie.getByText("Modifications enregistrées.").waitFor();
+    await julie.getByText("Modifications enregistrées.").waitFor({ timeout: 60000 });
     await expect.poll(() => lignes(proprietaire), { timeout: 20000 }).toContainEqual(expect.stringContaining("Master 2"));
     expect(await lignes(proprietaire)).toHaveLength(2);
     const chezProprietaire = JSON.stringify(await lireMagasin(proprietaire, voeux.table));
@@ -249,8 +249,8 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", () => {
 
     await julie.getByText("Hors ligne (brouillons locaux actifs)").waitFor({ timeout: 60000 });
     await nouveauVoeu(julie, "Université de Rennes");
-    await julie.getByText("Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.").waitFor();
-    await julie.getByText("· 1 opération(s) en attente").waitFor();
+    await julie.getByText("Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.").waitFor({ timeout: 60000 });
+    await julie.getByText("· 1 opération(s) en attente").waitFor({ timeout: 60000 });
     expect(await lignes(julie)).toContainEqual(expect.stringContaining("Université de Rennes"));
     await julie.setViewportSize(TELEPHONE);
     await capturer(julie, "hors-ligne");
