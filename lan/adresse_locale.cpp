@@ -2,12 +2,7 @@
 
 #include "lan/socket.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <array>
-#include <optional>
 
 namespace veldor::lan {
 
@@ -28,32 +23,9 @@ constexpr std::array<Cible, 7> cibles{{
     {"8.8.8.8", 80},
 }};
 
-sockaddr_in adresse_ipv4(const char* texte, std::uint16_t port) {
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_port = htons(port);
-  inet_pton(AF_INET, texte, &adresse.sin_addr);
-  return adresse;
-}
-
-std::optional<std::string> adresse_vers(const Cible& cible) {
-  Socket udp(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-  if (!udp.valide()) return std::nullopt;
-  const sockaddr_in locale = adresse_ipv4("0.0.0.0", 0);
-  if (::bind(udp.descripteur(), reinterpret_cast<const sockaddr*>(&locale), sizeof locale) != 0) return std::nullopt;
-  const sockaddr_in distante = adresse_ipv4(cible.adresse, cible.port);
-  if (::connect(udp.descripteur(), reinterpret_cast<const sockaddr*>(&distante), sizeof distante) != 0) {
-    return std::nullopt;
-  }
-  sockaddr_in choisie{};
-  socklen_t taille = sizeof choisie;
-  if (::getsockname(udp.descripteur(), reinterpret_cast<sockaddr*>(&choisie), &taille) != 0 ||
-      choisie.sin_family != AF_INET || !adresse_annoncable(ntohl(choisie.sin_addr.s_addr))) {
-    return std::nullopt;
-  }
-  char texte[INET_ADDRSTRLEN] = {};
-  if (inet_ntop(AF_INET, &choisie.sin_addr, texte, sizeof texte) == nullptr) return std::nullopt;
-  return std::string(texte);
+std::string texte_ipv4(std::uint32_t adresse) {
+  return std::to_string(adresse >> 24) + "." + std::to_string((adresse >> 16) & 0xFF) + "." +
+         std::to_string((adresse >> 8) & 0xFF) + "." + std::to_string(adresse & 0xFF);
 }
 
 }  // namespace
@@ -66,7 +38,8 @@ bool adresse_annoncable(std::uint32_t adresse) {
 
 std::string detecter_ip_locale() {
   for (const Cible& cible : cibles) {
-    if (auto adresse = adresse_vers(cible)) return *adresse;
+    const auto adresse = adresse_locale_vers(cible.adresse, cible.port);
+    if (adresse && adresse_annoncable(*adresse)) return texte_ipv4(*adresse);
   }
   return "127.0.0.1";
 }

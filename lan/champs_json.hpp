@@ -12,6 +12,9 @@ namespace veldor::lan {
 
 using json = nlohmann::json;
 
+// The largest integer the interface's numbers hold exactly (2^53 - 1).
+inline constexpr std::int64_t entier_exact_max = 9'007'199'254'740'991;
+
 // The member when `objet` is an object that has it; nullptr otherwise.
 const json* membre(const json& objet, const char* cle);
 

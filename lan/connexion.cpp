@@ -1,45 +1,92 @@
 #include "lan/connexion.hpp"
 
-#include "lan/requete.hpp"
-#include "lan/routes_wifi.hpp"
-
-#include <exception>
-#include <mutex>
-
 namespace veldor::lan {
 
 namespace {
 
-constexpr std::chrono::seconds delai_connexion{5};
-
-// The state stays locked until the answer is written, so that no other
-// request or command sees it between the change and the answer.
-void repondre_api(Socket& connexion, RouteApi route, const RequeteHttp& requete, WifiRuntime& runtime) {
-  std::lock_guard verrou(runtime.verrou);
-  ReponseHttp reponse;
-  try {
-    reponse = route(runtime.etat, requete, runtime.horloge());
-  } catch (const std::exception&) {
-    reponse = refus(500, "Erreur interne du serveur Wi-Fi.");
-  }
-  ecrire_reponse(connexion, reponse);
-}
+// Chunks read for one connection before the others get their turn.
+constexpr int morceaux_par_tour = 16;
 
 }  // namespace
 
-void traiter_connexion(Socket connexion, WifiRuntime& runtime, const SourcesStatiques& sources) {
-  connexion.definir_delais(delai_connexion);
-  const auto requete = lire_requete(connexion);
-  if (!requete) return;
-  if (requete->methode == "OPTIONS") {
-    ecrire_reponse(connexion, reponse_texte(204, ""));
-  } else if (const RouteApi route = trouver_route_api(requete->methode, requete->chemin)) {
-    repondre_api(connexion, route, *requete, runtime);
-  } else if (requete->methode == "GET" || requete->methode == "HEAD") {
-    ecrire_reponse(connexion, servir_statique(requete->chemin, sources));
-  } else {
-    ecrire_reponse(connexion, reponse_texte(405, "Method Not Allowed"));
+Connexion::Connexion(Socket socket, Instant maintenant, std::shared_ptr<BudgetMemoire> budget)
+    : socket_(std::move(socket)),
+      ouverte_le_(maintenant),
+      derniere_activite_(maintenant),
+      lecteur_(std::move(budget)) {}
+
+void Connexion::lire(Instant maintenant) {
+  char morceau[taille_morceau];
+  for (int tour = 0; tour < morceaux_par_tour && etape_ == Etape::lecture; ++tour) {
+    const Transfert lu = socket_.recevoir(morceau, lecteur_.a_lire());
+    if (lu.etat == Transfert::Etat::attente) return;
+    const auto etat = lu.etat == Transfert::Etat::fait ? lecteur_.recevoir(std::string_view(morceau, lu.octets))
+                                                       : lecteur_.fin_du_flux();
+    derniere_activite_ = maintenant;
+    switch (etat) {
+      case LecteurRequete::Etat::complete:
+        etape_ = Etape::traitement;
+        break;
+      case LecteurRequete::Etat::rejetee:
+        fermer();
+        break;
+      case LecteurRequete::Etat::trop_lourde:
+        repondre(refus(503, "Serveur Wi-Fi occupé : réessayez dans un instant."), maintenant);
+        break;
+      default:
+        break;
+    }
   }
+}
+
+std::optional<RequeteRecue> Connexion::prendre_requete() {
+  if (etape_ != Etape::traitement || lecteur_.etat() != LecteurRequete::Etat::complete) return std::nullopt;
+  RequeteRecue recue{std::move(lecteur_.requete()), lecteur_.prendre_reservation()};
+  lecteur_ = LecteurRequete();
+  return recue;
+}
+
+void Connexion::repondre(ReponseHttp reponse, Instant maintenant) {
+  entete_ = entete_reponse(reponse);
+  corps_ = std::move(reponse.corps);
+  ecrits_ = 0;
+  etape_ = Etape::ecriture;
+  reponse_le_ = maintenant;
+  derniere_activite_ = maintenant;
+}
+
+void Connexion::ecrire(Instant maintenant) {
+  while (etape_ == Etape::ecriture) {
+    const bool dans_entete = ecrits_ < entete_.size();
+    const std::string_view reste = dans_entete ? std::string_view(entete_).substr(ecrits_)
+                                               : std::string_view(corps_).substr(ecrits_ - entete_.size());
+    if (reste.empty()) {
+      fermer();
+      return;
+    }
+    const Transfert ecrit = socket_.envoyer(reste, dans_entete && !corps_.empty());
+    if (ecrit.etat == Transfert::Etat::attente) return;
+    if (ecrit.etat != Transfert::Etat::fait) {
+      fermer();  // write errors are ignored: the connection just closes
+      return;
+    }
+    ecrits_ += ecrit.octets;
+    derniere_activite_ = maintenant;
+  }
+}
+
+void Connexion::verifier_delais(Instant maintenant, const DelaisConnexion& delais) {
+  const bool muette = maintenant - derniere_activite_ > delais.lecture;
+  if (etape_ == Etape::lecture && (muette || maintenant - ouverte_le_ > delais.requete)) fermer();
+  if (etape_ == Etape::ecriture && (muette || maintenant - reponse_le_ > delais.reponse)) fermer();
+}
+
+void Connexion::fermer() {
+  etape_ = Etape::terminee;
+  socket_ = Socket();
+  lecteur_ = LecteurRequete();
+  entete_ = std::string();
+  corps_ = std::string();
 }
 
 }  // namespace veldor::lan

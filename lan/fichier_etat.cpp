@@ -59,7 +59,8 @@ void charger_etat_wifi(WifiState& etat, std::int64_t maintenant) {
       if (operation.is_string()) etat.operations_appliquees.push_back(operation.get<std::string>());
     }
   }
-  if (const auto revision = entier_positif_ou_nul(contenu, "revision")) {
+  // The interface reads the revision as a number: one it could not hold exactly is ignored.
+  if (const auto revision = entier_positif_ou_nul(contenu, "revision"); revision && *revision <= entier_exact_max) {
     etat.revision = std::max(etat.revision, static_cast<std::uint64_t>(*revision));
   }
 }

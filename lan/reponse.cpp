@@ -20,6 +20,8 @@ std::string_view phrase_raison(int code) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 503:
+      return "Service Unavailable";
     default:
       return "Internal Server Error";
   }
@@ -29,10 +31,6 @@ std::string entete_reponse(const ReponseHttp& reponse) {
   return "HTTP/1.1 " + std::to_string(reponse.code) + " " + std::string(phrase_raison(reponse.code)) +
          "\r\nContent-Type: " + reponse.type + "\r\nContent-Length: " + std::to_string(reponse.corps.size()) +
          "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
-}
-
-void ecrire_reponse(Socket& connexion, const ReponseHttp& reponse) {
-  if (connexion.ecrire(entete_reponse(reponse), !reponse.corps.empty())) connexion.ecrire(reponse.corps);
 }
 
 std::string json_compact(const json& valeur) { return valeur.dump(-1, ' ', false, json::error_handler_t::replace); }

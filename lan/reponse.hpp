@@ -1,7 +1,5 @@
-// Writing one HTTP answer: a fixed head, then the body.
+// One HTTP answer: a fixed head, then the body.
 #pragma once
-
-#include "lan/socket.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -24,9 +22,6 @@ std::string_view phrase_raison(int code);
 
 // "HTTP/1.1 {code} {reason}" and the four headers the server ever sends.
 std::string entete_reponse(const ReponseHttp& reponse);
-
-// Head and body in two writes; write errors are ignored.
-void ecrire_reponse(Socket& connexion, const ReponseHttp& reponse);
 
 // Compact JSON, keys in ascending byte order.
 std::string json_compact(const json& valeur);

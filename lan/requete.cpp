@@ -120,29 +120,56 @@ std::optional<RequeteHttp> analyser_entete(std::string_view bloc) {
   return requete;
 }
 
-std::optional<RequeteHttp> lire_requete(Socket& connexion) {
-  std::string tampon;
-  char morceau[taille_morceau];
-  std::size_t fin_entete = std::string::npos;
-  while (fin_entete == std::string::npos) {
-    const auto lus = connexion.lire(morceau, sizeof morceau);
-    if (!lus || *lus == 0) return std::nullopt;
-    const std::size_t debut_recherche = tampon.size() < 3 ? 0 : tampon.size() - 3;
-    tampon.append(morceau, *lus);
-    fin_entete = tampon.find("\r\n\r\n", debut_recherche);
-    if (fin_entete == std::string::npos && tampon.size() > taille_max_entete) return std::nullopt;
+std::size_t LecteurRequete::a_lire() const {
+  if (etat_ != Etat::corps) return taille_morceau;
+  return std::min(taille_morceau, requete_.longueur_annoncee - requete_.corps.size());
+}
+
+LecteurRequete::Etat LecteurRequete::recevoir(std::string_view octets) {
+  if (etat_ == Etat::corps) return ajouter_au_corps(octets);
+  if (etat_ != Etat::entete) return etat_;
+  const std::size_t debut_recherche = tampon_.size() < 3 ? 0 : tampon_.size() - 3;
+  tampon_.append(octets);
+  const std::size_t fin_entete = tampon_.find("\r\n\r\n", debut_recherche);
+  if (fin_entete != std::string::npos) return terminer_entete(fin_entete);
+  if (tampon_.size() > taille_max_entete) etat_ = Etat::rejetee;
+  return etat_;
+}
+
+LecteurRequete::Etat LecteurRequete::fin_du_flux() {
+  if (etat_ == Etat::entete) etat_ = Etat::rejetee;
+  if (etat_ == Etat::corps) etat_ = Etat::complete;  // a short body is handled as it came
+  return etat_;
+}
+
+LecteurRequete::Etat LecteurRequete::terminer_entete(std::size_t fin_entete) {
+  auto requete = analyser_entete(std::string_view(tampon_).substr(0, fin_entete));
+  if (!requete) return etat_ = Etat::rejetee;
+  requete_ = std::move(*requete);
+  const std::string reste = tampon_.substr(fin_entete + 4);
+  tampon_ = std::string();
+  etat_ = Etat::corps;
+  return ajouter_au_corps(std::string_view(reste).substr(0, requete_.longueur_annoncee));
+}
+
+// The buffer grows by doubling, never past the announced length; what it
+// holds beyond the first bytes is taken from the budget before it is allocated.
+LecteurRequete::Etat LecteurRequete::ajouter_au_corps(std::string_view octets) {
+  std::string& corps = requete_.corps;
+  const std::size_t besoin = corps.size() + octets.size();
+  if (besoin > corps.capacity()) {
+    const std::size_t capacite = std::min(requete_.longueur_annoncee, std::max(besoin, 2 * corps.capacity()));
+    const auto hors_franchise = [](std::size_t taille) { return taille > corps_hors_budget ? taille - corps_hors_budget : 0; };
+    const std::size_t a_prendre = hors_franchise(capacite) - hors_franchise(corps.capacity());
+    if (a_prendre > 0 && reservation_.a_un_budget() && !reservation_.agrandir(a_prendre)) {
+      corps = std::string();
+      return etat_ = Etat::trop_lourde;
+    }
+    corps.reserve(capacite);
   }
-  auto requete = analyser_entete(std::string_view(tampon).substr(0, fin_entete));
-  if (!requete) return std::nullopt;
-  std::string& corps = requete->corps;
-  corps = tampon.substr(fin_entete + 4);
-  while (corps.size() < requete->longueur_annoncee) {
-    const auto lus = connexion.lire(morceau, sizeof morceau);
-    if (!lus || *lus == 0) break;  // a short body is handled as it came
-    corps.append(morceau, *lus);
-  }
-  corps.resize(std::min(corps.size(), requete->longueur_annoncee));
-  return requete;
+  corps.append(octets);
+  if (corps.size() >= requete_.longueur_annoncee) etat_ = Etat::complete;
+  return etat_;
 }
 
 }  // namespace veldor::lan

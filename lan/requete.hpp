@@ -1,9 +1,10 @@
 // Reading one HTTP request from a guest's connection, with the server's limits.
 #pragma once
 
-#include "lan/socket.hpp"
+#include "lan/budget_memoire.hpp"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace veldor::lan {
 inline constexpr std::size_t taille_max_entete = 65535;  // bytes without the empty line
 inline constexpr std::size_t taille_max_corps = 4194304;
 inline constexpr std::size_t taille_morceau = 4096;
+// The first bytes of every body are bounded by the number of connections
+// like header blocks; only the rest draws from the server's body budget.
+inline constexpr std::size_t corps_hors_budget = 65536;
 
 struct RequeteHttp {
   std::string methode;  // upper case
@@ -37,9 +41,41 @@ std::optional<std::string> jeton_bearer(std::string_view valeur);
 // nothing when the request line has fewer than two words.
 std::optional<RequeteHttp> analyser_entete(std::string_view bloc);
 
-// Reads the header block, then the announced body. Nothing when the
-// connection closes, fails, times out or sends an oversized header block:
-// such a connection gets no answer.
-std::optional<RequeteHttp> lire_requete(Socket& connexion);
+// One request read as its bytes arrive: the header block, then the
+// announced body.
+class LecteurRequete {
+ public:
+  enum class Etat {
+    entete,
+    corps,
+    complete,
+    rejetee,     // closed early or oversized or unreadable header block: no answer
+    trop_lourde  // the body budget cannot hold this body
+  };
+
+  // Without a budget, bodies are bounded only by the body cap.
+  explicit LecteurRequete(std::shared_ptr<BudgetMemoire> budget = nullptr) : reservation_(std::move(budget)) {}
+
+  // Room for the next read: one chunk, never past the announced body.
+  std::size_t a_lire() const;
+  Etat recevoir(std::string_view octets);
+  // The peer has closed or failed: a header block is dropped, a short body
+  // is handled as it came.
+  Etat fin_du_flux();
+  Etat etat() const { return etat_; }
+
+  RequeteHttp& requete() { return requete_; }
+  // What the body holds of the budget; it goes with the request to whoever handles it.
+  Reservation prendre_reservation() { return std::move(reservation_); }
+
+ private:
+  Etat terminer_entete(std::size_t fin_entete);
+  Etat ajouter_au_corps(std::string_view octets);
+
+  Etat etat_ = Etat::entete;
+  std::string tampon_;
+  RequeteHttp requete_;
+  Reservation reservation_;
+};
 
 }  // namespace veldor::lan

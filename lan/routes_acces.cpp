@@ -47,7 +47,7 @@ std::string parametre(std::string_view requete, std::string_view nom) {
 
 }  // namespace
 
-ReponseHttp route_info(WifiState& etat, const RequeteHttp&, std::int64_t) {
+ReponseHttp route_info(WifiState& etat, const DemandeApi&, std::int64_t) {
   return reponse_json(200, json{
                                {"mode_principal", true},
                                {"app_nom", etat.app_nom},
@@ -57,8 +57,8 @@ ReponseHttp route_info(WifiState& etat, const RequeteHttp&, std::int64_t) {
                            });
 }
 
-ReponseHttp route_sel(WifiState& etat, const RequeteHttp& requete, std::int64_t) {
-  const std::string identifiant = minuscules(rogner(parametre(requete.requete, "identifiant")));
+ReponseHttp route_sel(WifiState& etat, const DemandeApi& demande, std::int64_t) {
+  const std::string identifiant = minuscules(rogner(parametre(demande.requete, "identifiant")));
   const json* compte = compte_par_identifiant(etat.comptes, identifiant);
   if (compte == nullptr) return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
   if (!compte_actif(*compte)) return refus(403, "Ce compte a été révoqué par le Propriétaire.");
@@ -70,8 +70,8 @@ ReponseHttp route_sel(WifiState& etat, const RequeteHttp& requete, std::int64_t)
                            });
 }
 
-ReponseHttp route_rejoindre(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant) {
-  const std::string code = rogner(texte_de(corps_json(requete), "code"));
+ReponseHttp route_rejoindre(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
+  const std::string code = rogner(texte_de(demande.corps, "code"));
   const auto invitation = std::find_if(etat.invitations.begin(), etat.invitations.end(),
                                        [&](const json& i) { return i.is_object() && texte_de(i, "code") == code; });
   if (invitation == etat.invitations.end()) {
@@ -102,8 +102,8 @@ ReponseHttp route_rejoindre(WifiState& etat, const RequeteHttp& requete, std::in
                            });
 }
 
-ReponseHttp route_connexion(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant) {
-  const json corps = corps_json(requete);
+ReponseHttp route_connexion(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
+  const json& corps = demande.corps;
   const std::string identifiant = minuscules(rogner(texte_de(corps, "identifiant")));
   const std::string nouveau_sel = texte_de(corps, "nouveau_sel_hex");
   const std::string nouveau_pin = texte_de(corps, "nouveau_pin_hash_hex");
@@ -143,6 +143,7 @@ ReponseHttp route_connexion(WifiState& etat, const RequeteHttp& requete, std::in
       etat.invitations_modifiees = true;
     }
   }
+  borner_sessions(etat, texte_de(*compte, "id"), maintenant);
   json session = nouvelle_session(*compte, std::move(nom_appareil), maintenant);
   const std::string jeton = session["token"];
   etat.sessions.push_back(std::move(session));
@@ -156,8 +157,8 @@ ReponseHttp route_connexion(WifiState& etat, const RequeteHttp& requete, std::in
                            });
 }
 
-ReponseHttp route_deconnexion(WifiState& etat, const RequeteHttp& requete, std::int64_t) {
-  revoquer_jeton(etat, requete.jeton);
+ReponseHttp route_deconnexion(WifiState& etat, const DemandeApi& demande, std::int64_t) {
+  revoquer_jeton(etat, demande.jeton);
   sauver_etat_wifi(etat);
   return reponse_json(200, json{{"ok", true}});
 }

@@ -11,6 +11,12 @@ namespace veldor::lan {
 namespace {
 
 constexpr std::size_t operations_gardees = 1000;
+// Deletions do not cut the list at 1000; this bounds a long run of them.
+constexpr std::size_t operations_gardees_sans_ecriture = 2000;
+constexpr std::size_t marqueurs_gardes = 2000;  // as many as the owner's store keeps
+// What the owner has not pulled yet: beyond, guest changes wait (503).
+constexpr std::size_t mutations_en_attente_max = 5000;
+constexpr std::size_t octets_en_attente_max = 64 * 1024 * 1024;
 
 bool meme_id(const json& element, const std::string& id) { return texte_de(element, "id") == id; }
 
@@ -19,9 +25,14 @@ void retirer_marqueurs(WifiState& etat, const std::string& table, const std::str
                 [&](const json& marqueur) { return texte_de(marqueur, "table") == table && meme_id(marqueur, id); });
 }
 
+bool file_pleine(const WifiState& etat) {
+  return etat.file_mutations.size() >= mutations_en_attente_max || etat.octets_file_mutations >= octets_en_attente_max;
+}
+
 // Accepted change: remembered, queued for the owner, counted, saved.
 ReponseHttp accepter(WifiState& etat, const std::string& op_uuid, json mutation, json reponse) {
   etat.operations_appliquees.push_back(op_uuid);
+  etat.octets_file_mutations += json_compact(mutation).size();
   etat.file_mutations.push_back(std::move(mutation));
   ++etat.revision;
   sauver_etat_wifi(etat);
@@ -44,6 +55,7 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
   const std::string id = texte_de(*record, "id");
   if (id.empty()) return refus(400, "Identifiant d'enregistrement manquant.");
   const auto base_version = entier_positif_ou_nul(m.corps, "base_version");
+  if (base_version && *base_version > entier_exact_max) return refus(400, "Version invalide.");
   const bool force = est_vrai(m.corps, "force");
 
   json& lignes = etat.tables[m.table];
@@ -63,7 +75,11 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
                                    {"revision", etat.revision},
                                });
     }
+    // Both are at most 2^53 - 1 here, so the sum cannot overflow; a version
+    // the interface could not hold exactly is refused.
+    if (actuelle > entier_exact_max) return refus(400, "Version invalide.");
     nouvelle_version = std::max(actuelle, base_version.value_or(actuelle)) + 1;
+    if (nouvelle_version > entier_exact_max) return refus(400, "Version invalide.");
     cree_le = texte_ou(*trouvee, "cree_le", m.maintenant.c_str());
   }
 
@@ -100,6 +116,13 @@ ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
   retirer_marqueurs(etat, m.table, id);
   etat.tombstones.push_back(
       json{{"table", m.table}, {"id", id}, {"deleted_at", m.maintenant}, {"deleted_by", m.utilisateur}});
+  if (etat.tombstones.size() > marqueurs_gardes) {
+    etat.tombstones.erase(etat.tombstones.begin(),
+                          etat.tombstones.end() - static_cast<std::ptrdiff_t>(marqueurs_gardes));
+  }
+  while (etat.operations_appliquees.size() >= operations_gardees_sans_ecriture) {
+    etat.operations_appliquees.pop_front();
+  }
   return accepter(
       etat, m.op_uuid,
       json{{"op_uuid", m.op_uuid}, {"type", "delete"}, {"table", m.table}, {"id", id}, {"utilisateur", m.utilisateur}},
@@ -108,8 +131,8 @@ ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
 
 }  // namespace
 
-ReponseHttp route_snapshot(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant) {
-  auto validation = valider_session(etat, requete.jeton, maintenant);
+ReponseHttp route_snapshot(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
+  auto validation = valider_session(etat, demande.jeton, maintenant);
   if (auto* refus_session = std::get_if<ReponseHttp>(&validation)) return std::move(*refus_session);
   const auto& valide = std::get<SessionValide>(validation);
   return reponse_json(200, json{
@@ -122,12 +145,12 @@ ReponseHttp route_snapshot(WifiState& etat, const RequeteHttp& requete, std::int
                            });
 }
 
-ReponseHttp route_mutation(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant) {
-  auto validation = valider_session(etat, requete.jeton, maintenant);
+ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
+  auto validation = valider_session(etat, demande.jeton, maintenant);
   if (auto* refus_session = std::get_if<ReponseHttp>(&validation)) return std::move(*refus_session);
   const json& session = *std::get<SessionValide>(validation).session;
   const std::string role = texte_ou(session, "role", "lecteur");
-  const json corps = corps_json(requete);
+  const json& corps = demande.corps;
   const std::string type = texte_de(corps, "type");
   if (role == "lecteur") return refus(403, "Rôle Lecteur : accès strictement en lecture seule.");
   if (type == "delete" && role == "operateur") {
@@ -148,6 +171,9 @@ ReponseHttp route_mutation(WifiState& etat, const RequeteHttp& requete, std::int
   if (!etat.tables_partagees.contains(mutation.table)) {
     return refus(
         400, "Table « " + mutation.table + " » non partagée : seules les fiches des modules peuvent être modifiées.");
+  }
+  if (file_pleine(etat)) {
+    return refus(503, "Trop de modifications en attente sur l'appareil maître : réessayez dans un instant.");
   }
   return type == "upsert" ? ecrire_fiche(etat, mutation) : supprimer_fiche(etat, mutation);
 }

@@ -1,4 +1,5 @@
-// The JSON routes of the sharing API. Each runs with the state's lock held.
+// The JSON routes of the sharing API. The body is read before the state's
+// lock is taken; each route then runs with the lock held.
 #pragma once
 
 #include "lan/reponse.hpp"
@@ -6,27 +7,47 @@
 #include "lan/wifi_runtime.hpp"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace veldor::lan {
 
-using RouteApi = ReponseHttp (*)(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant);
+// What a route reads of its request.
+struct DemandeApi {
+  std::string_view requete;  // raw query
+  std::string_view jeton;    // bearer token
+  json corps = json::object();  // the members of the body the route reads
+};
+
+using TraitementApi = ReponseHttp (*)(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
+
+struct RouteApi {
+  std::string_view methode;
+  std::string_view chemin;
+  // Members of the body the route reads; every other member is skipped unread.
+  std::span<const std::string_view> champs;
+  // The route answers nothing but a refusal without a known session, so its
+  // body is read only once the token is known.
+  bool session_requise = false;
+  TraitementApi traiter = nullptr;
+};
 
 // The route of this exact method and path; nullptr when there is none.
-RouteApi trouver_route_api(std::string_view methode, std::string_view chemin);
+const RouteApi* trouver_route_api(std::string_view methode, std::string_view chemin);
 
-// The body as a JSON object; a missing or invalid body counts as an empty object.
-json corps_json(const RequeteHttp& requete);
+// The listed members of a JSON object body. A missing or invalid body, or
+// one nested deeper than any record, counts as an empty object.
+json corps_json(std::string_view corps, std::span<const std::string_view> champs);
 
 // Information, sign-in and sign-out (routes_acces.cpp).
-ReponseHttp route_info(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant);
-ReponseHttp route_sel(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant);
-ReponseHttp route_rejoindre(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant);
-ReponseHttp route_connexion(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant);
-ReponseHttp route_deconnexion(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant);
+ReponseHttp route_info(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
+ReponseHttp route_sel(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
+ReponseHttp route_rejoindre(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
+ReponseHttp route_connexion(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
+ReponseHttp route_deconnexion(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
 
 // The guest's data (routes_donnees.cpp).
-ReponseHttp route_snapshot(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant);
-ReponseHttp route_mutation(WifiState& etat, const RequeteHttp& requete, std::int64_t maintenant);
+ReponseHttp route_snapshot(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
+ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
 
 }  // namespace veldor::lan

@@ -1,47 +1,14 @@
 #include "lan/serveur.hpp"
 
-#include "lan/connexion.hpp"
+#include "lan/boucle_connexions.hpp"
+#include "lan/budget_memoire.hpp"
 
-#include <cerrno>
+#include <algorithm>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 namespace veldor::lan {
-
-namespace {
-
-// The flag is read at least every 30 ms; a connection wakes the wait at once.
-constexpr std::chrono::milliseconds attente_sans_connexion{30};
-constexpr std::chrono::milliseconds attente_apres_erreur{60};
-
-void lancer_connexion(Socket connexion, const std::shared_ptr<WifiRuntime>& runtime, const SourcesStatiques& sources) {
-  try {
-    std::thread([connexion = std::move(connexion), runtime, sources]() mutable {
-      try {
-        traiter_connexion(std::move(connexion), *runtime, sources);
-      } catch (const std::exception&) {
-        // The connection closes without an answer; the server goes on.
-      }
-    }).detach();
-  } catch (const std::system_error&) {
-    // No thread to be had: this connection is closed unanswered.
-  }
-}
-
-void ecouter(const std::shared_ptr<WifiRuntime>& runtime, const Socket& ecoute, const SourcesStatiques& sources) {
-  while (runtime->actif.load()) {
-    int erreur = 0;
-    if (auto connexion = accepter(ecoute, erreur)) {
-      lancer_connexion(std::move(*connexion), runtime, sources);
-    } else if (erreur == EAGAIN || erreur == EWOULDBLOCK) {
-      attendre_connexion(ecoute, attente_sans_connexion);
-    } else {
-      std::this_thread::sleep_for(attente_apres_erreur);
-    }
-  }
-}
-
-}  // namespace
 
 std::vector<std::uint16_t> ports_a_essayer(std::uint16_t port) {
   const std::uint32_t premier = port == 0 ? port_par_defaut : port;
@@ -71,19 +38,29 @@ std::variant<Ecoute, std::string> ouvrir_ecoute(std::uint16_t port) {
 }
 
 std::string lancer_ecoute(std::shared_ptr<WifiRuntime> runtime, Socket ecoute, SourcesStatiques sources) {
-  auto& en_vie = runtime->ecouteurs_en_vie;
-  ++en_vie;
+  rendre_grands_tampons_au_systeme();
+  const auto ecoute_fermee = [runtime] {
+    --runtime->ecouteurs_en_vie;
+    runtime->ecouteurs_en_vie.notify_all();
+  };
+  std::shared_ptr<BoucleConnexions> boucle;
   try {
-    std::thread([runtime, ecoute = std::move(ecoute), sources = std::move(sources)]() mutable {
-      ecouter(runtime, ecoute, sources);
-      ecoute = Socket();  // the port is free again before a waiting start goes on
-      --runtime->ecouteurs_en_vie;
-      runtime->ecouteurs_en_vie.notify_all();
+    boucle = std::make_shared<BoucleConnexions>(runtime, std::move(ecoute), std::move(sources), ecoute_fermee);
+  } catch (const std::system_error& erreur) {
+    return erreur.code().message();
+  }
+  ++runtime->ecouteurs_en_vie;
+  try {
+    std::thread([boucle]() mutable {
+      try {
+        boucle->tourner();
+      } catch (const std::exception&) {
+        // The connections close unanswered; the listener is let go with the loop.
+      }
+      boucle.reset();
     }).detach();
   } catch (const std::system_error& erreur) {
-    --en_vie;
-    en_vie.notify_all();
-    return erreur.code().message();
+    return erreur.code().message();  // the loop goes, and its listener with it
   }
   return {};
 }

@@ -1,4 +1,4 @@
-// The listener: port choice, the accept loop and one thread per connection.
+// The listener: port choice, and the thread that serves the connections.
 #pragma once
 
 #include "lan/socket.hpp"
@@ -27,10 +27,10 @@ struct Ecoute {
 // A non-blocking listener on the first free port, or the command's French error.
 std::variant<Ecoute, std::string> ouvrir_ecoute(std::uint16_t port);
 
-// Starts the listener thread. It accepts while the running flag is set
-// (polling every 30 ms), gives each connection its own thread, and closes the
-// listener when the flag is cleared. Answers the system's description when
-// no thread could be created (the listener is then closed).
+// Starts the thread that accepts and serves connections while the running
+// flag is set (reading it at least every 30 ms) and closes the listener once
+// the flag is cleared. Answers the system's description when no thread or
+// socket could be had (the listener is then closed).
 std::string lancer_ecoute(std::shared_ptr<WifiRuntime> runtime, Socket ecoute, SourcesStatiques sources);
 
 }  // namespace veldor::lan

@@ -10,10 +10,24 @@ namespace veldor::lan {
 namespace {
 
 // Missing activity counts as idle beyond any limit; activity in the future counts as none.
+// Written without subtracting the stored time, which may be any integer
+// read back from the state file.
 bool trop_inactive(const json& session, std::int64_t maintenant) {
   const auto derniere = entier_de(session, "derniere_activite_ms");
   if (!derniere) return true;
-  return std::max<std::int64_t>(maintenant - *derniere, 0) > inactivite_max_ms;
+  return *derniere < maintenant - inactivite_max_ms;
+}
+
+// Past its 24 hours: no request can use it any more.
+bool perimee(const json& session, std::int64_t maintenant) {
+  const auto expiration = entier_de(session, "expire_le_ms");
+  return !expiration || *expiration < maintenant;
+}
+
+bool terminee(const json& session, std::int64_t maintenant) {
+  const auto expiration = entier_de(session, "expire_le_ms");
+  return est_vrai(session, "revoquee") || !expiration || *expiration <= maintenant ||
+         trop_inactive(session, maintenant);
 }
 
 }  // namespace
@@ -37,12 +51,30 @@ json vue_compte(const json& compte) {
 json sessions_actives(const WifiState& etat, std::int64_t maintenant) {
   json actives = json::array();
   for (const json& session : etat.sessions) {
-    const auto expiration = entier_de(session, "expire_le_ms");
-    if (est_vrai(session, "revoquee") || !expiration || *expiration <= maintenant) continue;
-    if (trop_inactive(session, maintenant)) continue;
-    actives.push_back(session);
+    if (!terminee(session, maintenant)) actives.push_back(session);
   }
   return actives;
+}
+
+void borner_sessions(WifiState& etat, std::string_view compte_id, std::int64_t maintenant) {
+  std::erase_if(etat.sessions, [&](const json& session) { return perimee(session, maintenant); });
+  std::vector<json*> vivantes;
+  for (json& session : etat.sessions) {
+    if (!terminee(session, maintenant) && texte_de(session, "compte_id") == compte_id) vivantes.push_back(&session);
+  }
+  for (std::size_t i = 0; i + sessions_vivantes_par_compte <= vivantes.size(); ++i) (*vivantes[i])["revoquee"] = true;
+  std::size_t terminees = static_cast<std::size_t>(std::count_if(
+      etat.sessions.begin(), etat.sessions.end(), [&](const json& session) { return terminee(session, maintenant); }));
+  std::vector<json> gardees;
+  gardees.reserve(etat.sessions.size());
+  for (json& session : etat.sessions) {
+    if (terminees > sessions_terminees_gardees && terminee(session, maintenant)) {
+      --terminees;  // the oldest ended ones go first
+      continue;
+    }
+    gardees.push_back(std::move(session));
+  }
+  etat.sessions = std::move(gardees);
 }
 
 json nouvelle_session(const json& compte, std::string appareil, std::int64_t maintenant) {
@@ -85,6 +117,12 @@ std::variant<SessionValide, ReponseHttp> valider_session(WifiState& etat, std::s
   }
   session["derniere_activite_ms"] = maintenant;
   return SessionValide{&session, compte};
+}
+
+bool session_connue(const WifiState& etat, std::string_view jeton) {
+  return std::any_of(etat.sessions.begin(), etat.sessions.end(), [&](const json& session) {
+    return !est_vrai(session, "revoquee") && secrets_egaux(texte_de(session, "token"), jeton);
+  });
 }
 
 void revoquer_jeton(WifiState& etat, std::string_view jeton) {

@@ -80,6 +80,7 @@ void appliquer_snapshot(WifiState& etat, const json& snapshot) {
 }
 
 json tirer_mutations(WifiState& etat, std::int64_t maintenant) {
+  etat.octets_file_mutations = 0;
   json resultat{
       {"mutations", json(std::exchange(etat.file_mutations, {}))},
       {"comptes_maj", nullptr},

@@ -1,18 +1,28 @@
-// Thin owner of one POSIX socket, and the few calls the server makes on it.
+// Thin owner of one socket, and the few calls the server makes on sockets:
+// every call to the system's socket interface lives in socket.cpp.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace veldor::lan {
 
 // The operating system's description of an error number.
 std::string description_erreur(int code);
+
+// What one read or write did.
+struct Transfert {
+  enum class Etat { fait, attente, fin, erreur };
+  Etat etat = Etat::erreur;
+  std::size_t octets = 0;  // moved bytes, when `fait`
+};
 
 class Socket {
  public:
@@ -27,19 +37,19 @@ class Socket {
   bool valide() const { return descripteur_ >= 0; }
   int descripteur() const { return descripteur_; }
 
-  // Bytes read (at most `taille`); 0 when the peer has closed; nothing on an
-  // error or a time-out.
-  std::optional<std::size_t> lire(char* tampon, std::size_t taille);
+  // At most `taille` bytes; `fin` when the peer has closed, `attente` when a
+  // non-blocking socket has nothing yet.
+  Transfert recevoir(char* tampon, std::size_t taille) const;
 
-  // Writes every byte; false when the connection failed. `suite` tells that
-  // more bytes follow at once, so the system may send both parts together.
-  bool ecrire(std::string_view octets, bool suite = false);
-
-  // Read and write time-outs; false when the system refused them.
-  bool definir_delais(std::chrono::seconds delai);
+  // As many bytes as the system takes now. `suite` tells that more bytes
+  // follow at once, so the system may send both parts together.
+  Transfert envoyer(std::string_view octets, bool suite = false) const;
 
   // Empty on success, else the system's description.
-  std::string rendre_non_bloquant();
+  std::string rendre_non_bloquant() const;
+
+  // Tells the peer that nothing more will be sent.
+  void fermer_envoi() const;
 
   // The local port the socket is bound to, or the system's description of the failure.
   std::variant<std::uint16_t, std::string> port_local() const;
@@ -51,11 +61,33 @@ class Socket {
 // A TCP listener on 0.0.0.0:port, or the system's description of the failure.
 std::variant<Socket, std::string> ecouter_tcp(std::uint16_t port);
 
-// Waits at most `delai` for a connection to arrive on the listener.
-void attendre_connexion(const Socket& ecoute, std::chrono::milliseconds delai);
-
-// One waiting connection of a non-blocking listener; on failure, nothing and
-// `erreur` holds the error number (EAGAIN when nobody is waiting).
+// One waiting connection of a non-blocking listener, itself non-blocking; on
+// failure, nothing and `erreur` holds the error number (EAGAIN when nobody
+// is waiting).
 std::optional<Socket> accepter(const Socket& ecoute, int& erreur);
+
+bool attente_vide(int erreur);
+
+// The local IPv4 address (host byte order) of the route toward `adresse`
+// (dotted decimal), learnt through a UDP socket that sends nothing.
+std::optional<std::uint32_t> adresse_locale_vers(const char* adresse, std::uint16_t port);
+
+// Two connected sockets of this process (waking a thread, handing over a request).
+std::optional<std::pair<Socket, Socket>> paire_de_sockets();
+
+// One socket watched by `attendre`.
+struct Veille {
+  const Socket* socket = nullptr;
+  bool lecture = false;
+  bool ecriture = false;
+  bool prete = false;  // set by `attendre`: readable, writable, closed or failed
+};
+
+// Waits at most `delai` until one of the sockets is ready.
+void attendre(std::span<Veille> veilles, std::chrono::milliseconds delai);
+
+// How many files this process may hold open, after raising its own soft
+// limit toward the hard one (at most `souhaite`).
+std::size_t limite_fichiers_ouverts(std::size_t souhaite);
 
 }  // namespace veldor::lan

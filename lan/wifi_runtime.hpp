@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lan/horloge.hpp"
+#include "lan/limites.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,7 @@ struct WifiState {
   std::vector<json> tombstones;
   std::vector<json> sessions;
   std::vector<json> file_mutations;  // oldest first
+  std::size_t octets_file_mutations = 0;  // their size as compact JSON
   std::deque<std::string> operations_appliquees;  // op_uuid values, oldest first
   std::uint64_t revision = 1;
   bool comptes_modifies = false;
@@ -48,6 +50,7 @@ struct WifiRuntime {
   // Read once per request and per command; tests put a clock of their own here
   // before the server starts.
   Horloge horloge = maintenant_ms;
+  LimitesServeur limites;
 
   // Starts run one at a time, and each waits until the previous listener has
   // let its port go.

@@ -2,12 +2,6 @@
 #include "lan/requete.hpp"
 #include "outils_essai.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <thread>
 
 using namespace essai;
 using lan::RequeteHttp;
@@ -67,46 +61,21 @@ TEST(AnalyserEntete, LigneDeRequeteEtEntetesUtiles) {
 
 namespace {
 
-// A connected pair on loopback: the server side for lire_requete, the client
-// side written by a thread (large bodies would fill the socket buffers).
-struct PaireConnectee {
-  lan::Socket serveur;
-  int client = -1;
-};
-
-PaireConnectee connecter_paire() {
-  const int ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(ecoute, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse);
-  ::listen(ecoute, 1);
-  socklen_t taille = sizeof adresse;
-  ::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &taille);
-  PaireConnectee paire;
-  paire.client = ::socket(AF_INET, SOCK_STREAM, 0);
-  ::connect(paire.client, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse);
-  paire.serveur = lan::Socket(::accept(ecoute, nullptr, nullptr));
-  ::close(ecoute);
-  return paire;
-}
-
+// Feeds the bytes to a request reader in the chunks a connection reads,
+// then tells it the peer has closed when `fermer_ecriture` says so.
 std::optional<RequeteHttp> lire_apres_envoi(const std::string& octets, bool fermer_ecriture) {
-  auto paire = connecter_paire();
-  std::thread client([&] {
-    std::string_view reste = octets;
-    while (!reste.empty()) {
-      const ssize_t n = ::send(paire.client, reste.data(), reste.size(), MSG_NOSIGNAL);
-      if (n <= 0) break;
-      reste.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (fermer_ecriture) ::shutdown(paire.client, SHUT_WR);
-  });
-  auto requete = lan::lire_requete(paire.serveur);
-  paire.serveur = lan::Socket();  // unblocks a client still sending
-  client.join();
-  ::close(paire.client);
-  return requete;
+  using Etat = lan::LecteurRequete::Etat;
+  lan::LecteurRequete lecteur;
+  std::string_view reste = octets;
+  Etat etat = lecteur.etat();
+  while (!reste.empty() && (etat == Etat::entete || etat == Etat::corps)) {
+    const std::string_view morceau = reste.substr(0, lecteur.a_lire());
+    reste.remove_prefix(morceau.size());
+    etat = lecteur.recevoir(morceau);
+  }
+  if (fermer_ecriture) etat = lecteur.fin_du_flux();
+  if (etat != Etat::complete) return std::nullopt;
+  return std::move(lecteur.requete());
 }
 
 }  // namespace

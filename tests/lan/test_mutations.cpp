@@ -223,11 +223,9 @@ TEST(Mutations, ListeDesOperationsBorneeAMille) {
   lan::WifiState etat;
   lan::appliquer_snapshot(etat, snapshot_essai());
   etat.sessions.push_back(lan::nouvelle_session(compte("c-gerard", "gerard", "gestionnaire"), "essai", instant_depart));
-  lan::RequeteHttp requete;
-  requete.jeton = etat.sessions.back()["token"];
+  const std::string jeton = etat.sessions.back()["token"];
   const auto muter = [&](const json& corps) {
-    requete.corps = corps.dump();
-    return lan::route_mutation(etat, requete, instant_depart);
+    return lan::route_mutation(etat, lan::DemandeApi{{}, jeton, corps}, instant_depart);
   };
   for (int i = 0; i < 1001; ++i) {
     ASSERT_EQ(muter(ecriture("op-" + std::to_string(i), json{{"id", "v1"}})).code, 200) << i;

@@ -71,6 +71,44 @@ describe("texteCsv", () => {
   });
 });
 
+describe("text that a spreadsheet would read as a formula", () => {
+  it.each([
+    ["an equals sign", '=HYPERLINK("http://x","y")', `"'=HYPERLINK(""http://x"",""y"")"`],
+    ["a plus sign", "+33 6 12 34 56 78", "'+33 6 12 34 56 78"],
+    ["a minus sign", "-5 €", "'-5 €"],
+    ["an at sign", "@SUM(A1)", "'@SUM(A1)"],
+    ["a tab", "\t=1+1", "'\t=1+1"],
+    ["a carriage return", "\r=1+1", `"'\r=1+1"`],
+    ["quotes before an equals sign", "''=1", "'''=1"],
+  ])("is exported after one single quote when it starts with %s", (_cas, valeur, attendu) => {
+    expect(texteCsv(module1, [voeu({ observations: valeur })]).endsWith(`;${attendu}`)).toBe(true);
+  });
+
+  it.each([
+    ["a negative amount", { montant_verse: -1500 }, ";-1500;"],
+    ["a text starting elsewhere", { observations: "Total = 3 € - frais" }, ";Total = 3 € - frais"],
+    ["a quote before an ordinary letter", { observations: "'abc" }, ";'abc"],
+  ])("leaves %s as it is", (_cas, valeurs, attendu) => {
+    expect(texteCsv(module1, [voeu(valeurs)])).toContain(attendu);
+  });
+
+  it("comes back from an export imported again exactly as it was, numbers included", async () => {
+    const originales = [
+      voeu({ observations: '=HYPERLINK("http://x","y")', etablissement_ville: "@Lyon", montant_verse: -250, reste_a_payer: 185250 }),
+      voeu({ code_voeu: "-VOEU-3", formation_visee: "+Master", observations: "''=1", statut: "'Accepté" }),
+    ];
+    const { recues, ecrire } = ecrivain();
+    await importerCsv(module1, texteCsv(module1, originales), ecrire);
+    expect(recues).toEqual(originales.map(({ id: _id, ...valeurs }) => ({ ...valeurs, est_exemple: false })));
+  });
+
+  it("reads a hand-written quoted amount or text as the value after the quote", async () => {
+    const { recues, ecrire } = ecrivain();
+    await importerCsv(module1, "code_voeu;montant_verse;observations\nVOE-1;'-1 500;'=2+2", ecrire);
+    expect(recues[0]).toMatchObject({ code_voeu: "VOE-1", montant_verse: -1500, observations: "=2+2" });
+  });
+});
+
 describe("exporterCsv", () => {
   it("names the file after the module and today's date", () => {
     expect(nomFichierCsv(module1, new Date(2026, 2, 5, 23, 59))).toBe("module1-05-03-2026.csv");

@@ -1,5 +1,6 @@
 import { dateDuJourFr, type DefinitionModule, type ValeursFiche } from "../../catalogue";
 import { sauverFichier, texteEnBase64, type ResultatSauvegarde } from "../../documents/sauverFichier";
+import { texteSansFormule } from "./formules";
 
 const BOM = "\uFEFF";
 const SEPARATEUR = ";";
@@ -16,7 +17,7 @@ function nombreEnClair(nombre: number): string {
 function texteValeur(valeur: unknown): string {
   if (valeur === undefined || valeur === null) return "";
   if (typeof valeur === "number") return nombreEnClair(valeur);
-  return String(valeur);
+  return texteSansFormule(String(valeur));
 }
 
 function celluleCsv(texte: string): string {

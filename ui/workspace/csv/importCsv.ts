@@ -1,5 +1,6 @@
 import { appliquerCalculs, type DefinitionModule, type ValeursFiche } from "../../catalogue";
 import type { ResultatEcriture } from "../ecritureFiche";
+import { texteDeFormuleNeutralisee } from "./formules";
 import { cellulesCsv, lignesCsv, separateurCsv } from "./lectureCsv";
 
 export const MESSAGE_CSV_VIDE = "Le fichier CSV ne contient aucune donnée à importer.";
@@ -43,7 +44,8 @@ function ficheDepuisCellules(
   const lues: ValeursFiche = {};
   for (const champ of module.champs) {
     const index = colonnes.get(champ.cle);
-    const cellule = index === undefined ? undefined : cellules[index];
+    const brute = index === undefined ? undefined : cellules[index];
+    const cellule = brute === undefined ? undefined : texteDeFormuleNeutralisee(brute);
     if (cellule !== undefined) lues[champ.cle] = champ.type === "montant" ? montantCsv(cellule) : cellule;
   }
   const calculees = appliquerCalculs(module, lues);

@@ -1,0 +1,44 @@
+#include "lan/traitement.hpp"
+
+#include "lan/routes_wifi.hpp"
+#include "lan/sessions.hpp"
+
+#include <exception>
+#include <mutex>
+
+namespace veldor::lan {
+
+namespace {
+
+bool session_connue_verrouillee(WifiRuntime& runtime, std::string_view jeton) {
+  std::lock_guard verrou(runtime.verrou);
+  return session_connue(runtime.etat, jeton);
+}
+
+// The body is read without the lock; the lock is held only while the route
+// reads or changes the state, so a slow or large request never holds up the others.
+ReponseHttp repondre_api(const RouteApi& route, const RequeteHttp& requete, WifiRuntime& runtime) {
+  DemandeApi demande{requete.requete, requete.jeton};
+  try {
+    if (!route.session_requise || session_connue_verrouillee(runtime, requete.jeton)) {
+      demande.corps = corps_json(requete.corps, route.champs);
+    }
+    std::lock_guard verrou(runtime.verrou);
+    return route.traiter(runtime.etat, demande, runtime.horloge());
+  } catch (const std::exception&) {
+    return refus(500, "Erreur interne du serveur Wi-Fi.");
+  }
+}
+
+}  // namespace
+
+ReponseHttp repondre_requete(const RequeteHttp& requete, WifiRuntime& runtime, const SourcesStatiques& sources) {
+  if (requete.methode == "OPTIONS") return reponse_texte(204, "");
+  if (const RouteApi* route = trouver_route_api(requete.methode, requete.chemin)) {
+    return repondre_api(*route, requete, runtime);
+  }
+  if (requete.methode == "GET" || requete.methode == "HEAD") return servir_statique(requete.chemin, sources);
+  return reponse_texte(405, "Method Not Allowed");
+}
+
+}  // namespace veldor::lan
