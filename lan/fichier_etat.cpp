@@ -40,9 +40,17 @@ void sauver_etat_wifi(const WifiState& etat) {
 void charger_etat_wifi(WifiState& etat, std::int64_t maintenant) {
   const auto chemin = chemin_fichier_etat(etat);
   if (!chemin) return;
-  std::ifstream flux(*chemin, std::ios::binary);
-  if (!flux) return;
-  const json contenu = json::parse(flux, nullptr, false);
+  // A folder or a file that fails while being read counts as missing.
+  json contenu;
+  try {
+    std::error_code erreur;
+    if (!std::filesystem::is_regular_file(*chemin, erreur)) return;
+    std::ifstream flux(*chemin, std::ios::binary);
+    if (!flux) return;
+    contenu = json::parse(flux, nullptr, false);
+  } catch (const std::exception&) {
+    return;
+  }
   if (!contenu.is_object()) return;
   if (const json* sessions = membre(contenu, "sessions"); sessions && sessions->is_array()) {
     etat.sessions.clear();

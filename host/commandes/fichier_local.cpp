@@ -42,8 +42,18 @@ pont::ResultatCommande enregistrer_fichier_local(std::string_view dossier_app, s
   std::filesystem::create_directories(cible, erreur);
   if (erreur) return pont::ErreurCommande{"Création dossier impossible : " + erreur.message()};
 
+  // Written beside, then renamed over: a failed write (disk full, size
+  // limit) leaves neither half a file nor a damaged older one.
   const std::filesystem::path chemin = cible / fichier;
-  if (std::string echec = ecrire_fichier(chemin, *contenu); !echec.empty()) {
+  std::filesystem::path provisoire = chemin;
+  provisoire += ".enregistrement";
+  std::string echec = ecrire_fichier(provisoire, *contenu);
+  if (echec.empty()) {
+    std::filesystem::rename(provisoire, chemin, erreur);
+    if (erreur) echec = erreur.message();
+  }
+  if (!echec.empty()) {
+    std::filesystem::remove(provisoire, erreur);
     return pont::ErreurCommande{"Écriture fichier impossible : " + echec};
   }
   if (ouvrir_apres) plateforme::ouvrir_avec_shell(chemin.string());  // a missing opener does not undo the save

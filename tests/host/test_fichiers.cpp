@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +216,29 @@ TEST_F(MaisonTemporaire, EchecsSansRienLaisserOuAvecLeurMessage) {
   std::ofstream(documents() / "fichier") << "x";
   EXPECT_EQ(erreur_de(veldor::commandes::enregistrer_fichier_local("fichier", "a.pdf", "QUJD", false)),
             "Création dossier impossible : Not a directory");
+}
+
+TEST_F(MaisonTemporaire, DocumentsImpossiblesAEcrireRienDeDemiEcrit) {
+  // Files may not grow past 1000 bytes in this process for a moment (as
+  // root, a full disk is the way a write fails): a 4,000-byte save fails
+  // with its message, and an earlier file of the same name stays whole.
+  const fs::path dossier = documents() / "VELDOR Orvanel Pro";
+  fs::create_directories(dossier);
+  std::ofstream(dossier / "liste.csv") << "ancien contenu";
+  const std::string base64_4000(5336, 'Q');  // 4002 bytes once decoded
+  rlimit avant{};
+  ::getrlimit(RLIMIT_FSIZE, &avant);
+  const auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit reduite = avant;
+  reduite.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &reduite), 0);
+  const auto resultat = veldor::commandes::enregistrer_fichier_local("VELDOR Orvanel Pro", "liste.csv", base64_4000, false);
+  ::setrlimit(RLIMIT_FSIZE, &avant);
+  std::signal(SIGXFSZ, signal_avant);
+
+  EXPECT_EQ(erreur_de(resultat), "Écriture fichier impossible : File too large");
+  EXPECT_EQ(essai::lire_fichier(dossier / "liste.csv"), "ancien contenu");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dossier), fs::directory_iterator()), 1);
 }
 
 TEST_F(MaisonTemporaire, LiensWhatsAppSeulsEtSansInterpreteur) {

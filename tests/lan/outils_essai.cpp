@@ -17,10 +17,12 @@ namespace fs = std::filesystem;
 
 json ReponseLue::corps_json() const { return json::parse(corps, nullptr, false); }
 
-namespace {
-
-int connecter(std::uint16_t port) {
+int ouvrir_connexion(std::uint16_t port, std::chrono::seconds attente) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  timeval duree{};
+  duree.tv_sec = static_cast<time_t>(attente.count());
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &duree, sizeof duree);
   sockaddr_in adresse{};
   adresse.sin_family = AF_INET;
   adresse.sin_port = htons(port);
@@ -31,6 +33,8 @@ int connecter(std::uint16_t port) {
   }
   return fd;
 }
+
+namespace {
 
 void analyser(ReponseLue& reponse) {
   const auto fin = reponse.brute.find("\r\n\r\n");
@@ -54,7 +58,7 @@ void analyser(ReponseLue& reponse) {
 
 ReponseLue envoyer_brut(std::uint16_t port, const std::string& octets) {
   ReponseLue reponse;
-  const int fd = connecter(port);
+  const int fd = ouvrir_connexion(port);
   if (fd < 0) {
     ADD_FAILURE() << "connexion impossible au port " << port;
     return reponse;
@@ -153,10 +157,11 @@ void attendre_fin_ecoute(lan::WifiRuntime& runtime) {
 }
 
 ServeurEssai::ServeurEssai(const json& snapshot, lan::SourcesStatiques sources,
-                           std::shared_ptr<std::atomic<std::int64_t>> horloge)
+                           std::shared_ptr<std::atomic<std::int64_t>> horloge, lan::LimitesServeur limites)
     : horloge_(horloge ? std::move(horloge) : std::make_shared<std::atomic<std::int64_t>>(instant_depart)),
       runtime_(std::make_shared<lan::WifiRuntime>()) {
   runtime_->horloge = [h = horloge_] { return h->load(); };
+  runtime_->limites = limites;
   const std::string texte = snapshot.is_null() ? std::string("pas du JSON") : snapshot.dump();
   const json etat = resultat_json(lan::demarrer_serveur_wifi(runtime_, port_libre(), texte, sources));
   port_ = etat.value("port", std::uint16_t{0});

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -28,6 +29,11 @@ struct ReponseLue {
   std::string corps;
   json corps_json() const;
 };
+
+// A connected TCP socket to 127.0.0.1:port that gives up reading after
+// `attente` (so a server that never answers fails the test instead of
+// hanging it); -1 when the connection fails.
+int ouvrir_connexion(std::uint16_t port, std::chrono::seconds attente = std::chrono::seconds(60));
 
 // Sends `octets` to 127.0.0.1:port, then reads until the server closes.
 ReponseLue envoyer_brut(std::uint16_t port, const std::string& octets);
@@ -67,7 +73,8 @@ inline constexpr std::int64_t instant_depart = 1'772'352'309'042;  // 2026-03-01
 class ServeurEssai {
  public:
   explicit ServeurEssai(const json& snapshot, lan::SourcesStatiques sources = {},
-                        std::shared_ptr<std::atomic<std::int64_t>> horloge = nullptr);
+                        std::shared_ptr<std::atomic<std::int64_t>> horloge = nullptr,
+                        lan::LimitesServeur limites = {});
   ~ServeurEssai();
 
   std::uint16_t port() const { return port_; }

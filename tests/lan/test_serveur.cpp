@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 using namespace essai;
@@ -241,4 +242,33 @@ TEST(FichierEtat, UnFichierImpossibleNeFaitEchouerAucuneRequete) {
             200);
   EXPECT_EQ(serveur.post("/api/wifi/logout", json::object(), jeton).code, 200);
   EXPECT_TRUE(std::holds_alternative<json>(lan::revoquer_session_wifi(serveur.runtime(), jeton)));
+}
+
+TEST(FichierEtat, FichierAbimeOuIllisibleDemarrageAvecUnEtatPropre) {
+  const auto chemin = fichier_etat("com.veldor.orvanel");
+  const std::pair<std::string, std::function<void()>> cas[] = {
+      {"tronqué", [&] { ecrire_fichier(chemin, R"({"revision":40,"sessions":[{"token":"a","expire_le_ms":)"); }},
+      {"vide", [&] { ecrire_fichier(chemin, ""); }},
+      {"pas du JSON", [&] { ecrire_fichier(chemin, "\x89PNG\r\n\x1a\n"); }},
+      {"illisible (un dossier)", [&] { std::filesystem::create_directories(chemin); }},
+  };
+  for (const auto& [nom, preparer] : cas) {
+    std::filesystem::remove_all(chemin.parent_path());
+    preparer();
+    ServeurEssai serveur(snapshot_essai());
+    const json etat = resultat_json(lan::etat_serveur_wifi(serveur.runtime()));
+    EXPECT_EQ(etat["actif"], true) << nom;
+    EXPECT_EQ(etat["sessions"], json::array()) << nom;
+    EXPECT_EQ(etat["revision"], 2) << nom;
+    // Guests sign in and write; when the file cannot be written either, the
+    // requests still succeed.
+    const std::string jeton = connecter(serveur, "gerard");
+    EXPECT_EQ(serveur
+                  .post("/api/wifi/mutate",
+                        json{{"type", "delete"}, {"table", "visas"}, {"op_uuid", "op-" + nom}, {"id", "x"}}, jeton)
+                  .code,
+              200)
+        << nom;
+    EXPECT_EQ(std::filesystem::is_regular_file(chemin), nom != "illisible (un dossier)") << nom;
+  }
 }
