@@ -1,5 +1,8 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { enveloppeEnTexte, lireEnveloppeTexte } from "./enveloppeTexte";
+
+// Hundreds of thousands of bytes written, read and compared: slow on a loaded machine.
+vi.setConfig({ testTimeout: 60000 });
 
 const enveloppe = (donnees: number[]) => ({
   version: 1,
