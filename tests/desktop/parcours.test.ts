@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { catalogueModules, fichesExemples } from "../../ui/catalogue";
 import { texteCsv } from "../../ui/workspace/csv";
-import { dossiersTemporaires, Pilote, type Session } from "./webdriver";
+import { contient, dossiersTemporaires, Pilote, type Session } from "./webdriver";
 
 const PIN = "246810";
 const dossiers = dossiersTemporaires();
@@ -15,15 +15,8 @@ const dossierFichiers = join(dossiers.maison, "Documents", "VELDOR Orvanel Pro")
 const pilote = new Pilote();
 let session: Session | undefined;
 
-const contient = (texte: string) => `return document.body.innerText.includes(${JSON.stringify(texte)})`;
 
-/** The input that a label's text names. */
-const champ = (libelle: string) =>
-  session!.element(
-    `const label = [...document.querySelectorAll("label")].find((l) => l.textContent.includes(arguments[0]));
-     return label ? (label.control ?? label.querySelector("input")) : null;`,
-    libelle,
-  );
+const champ = (libelle: string) => session!.champ(libelle);
 
 async function demarrer(): Promise<Session> {
   session = await pilote.ouvrirSession();

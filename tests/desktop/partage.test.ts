@@ -5,7 +5,7 @@ import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { lancerChromium } from "../e2e/navigateur";
 import { lignes, nouveauVoeu, ouvrirModule, rejoindre, VOEUX } from "../e2e/partage/etapesInvite";
-import { dossiersTemporaires, Pilote, type Session } from "./webdriver";
+import { contient, dossiersTemporaires, Pilote, type Session } from "./webdriver";
 
 const dossiers = dossiersTemporaires();
 const pilote = new Pilote();
@@ -13,7 +13,6 @@ let session: Session;
 let navigateur: Browser;
 const erreursInvites: string[] = [];
 
-const contient = (texte: string) => `return document.body.innerText.includes(${JSON.stringify(texte)})`;
 const messageEquipe = () => session.executer<string>(`return document.querySelector(".veldor-equipe-message")?.innerText ?? ""`);
 
 /** The input that a label's text names, on the owner's team screen. */

@@ -3,7 +3,7 @@
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
-import { dossiersTemporaires, Pilote, type Session } from "./webdriver";
+import { contient, dossiersTemporaires, Pilote, type Session } from "./webdriver";
 
 const PIN = "246810";
 const PHRASE = "Horizon-Lyon-2027";
@@ -13,14 +13,8 @@ const dossierFichiers = join(premiere.maison, "Documents", "VELDOR Orvanel Pro")
 let pilote: Pilote | undefined;
 let session: Session | undefined;
 
-const contient = (texte: string) => `return document.body.innerText.includes(${JSON.stringify(texte)})`;
 
-const champ = (libelle: string) =>
-  session!.element(
-    `const label = [...document.querySelectorAll("label")].find((l) => l.textContent.includes(arguments[0]));
-     return label ? (label.control ?? label.querySelector("input")) : null;`,
-    libelle,
-  );
+const champ = (libelle: string) => session!.champ(libelle);
 
 /** Starts the executable on these folders and creates its owner. */
 async function nouvelleInstallation(dossiers: ReturnType<typeof dossiersTemporaires>): Promise<Session> {

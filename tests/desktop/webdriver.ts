@@ -32,6 +32,9 @@ export function dossiersTemporaires(): { maison: string; donnees: string; nettoy
   };
 }
 
+/** A script that tells whether the page's text contains this fragment. */
+export const contient = (texte: string) => `return document.body.innerText.includes(${JSON.stringify(texte)})`;
+
 export class Pilote {
   private processus: ChildProcess | undefined;
   private base = "";
@@ -131,6 +134,15 @@ export class Session {
       `const visibles = [...document.querySelectorAll("button")].filter((b) => b.offsetParent !== null);
        return visibles.find((b) => b.textContent.trim() === arguments[0])
          ?? visibles.find((b) => b.textContent.includes(arguments[0])) ?? null;`,
+      libelle,
+    );
+  }
+
+  /** The input that a label's text names. */
+  champ(libelle: string): Promise<string> {
+    return this.element(
+      `const label = [...document.querySelectorAll("label")].find((l) => l.textContent.includes(arguments[0]));
+       return label ? (label.control ?? label.querySelector("input")) : null;`,
       libelle,
     );
   }
