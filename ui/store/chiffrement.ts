@@ -1,8 +1,8 @@
 // The encrypted backup envelope: PBKDF2-SHA-256 then AES-256-GCM, every
 // parameter written in the file as plain numbers, so that any standard
 // implementation can open it.
+import { AssemblageContenu, chiffrementSansGel } from "./chiffrementSansGel";
 import { lireEnveloppeTexte } from "./enveloppeTexte";
-import { lireJsonParTranches } from "./lectureJson";
 import { cederLaMain } from "./lots";
 import { estObjet } from "./validation";
 
@@ -11,7 +11,6 @@ const OCTETS_SEL = 16;
 const OCTETS_IV = 12;
 const OCTETS_ETIQUETTE = 16;
 const LONGUEUR_MIN_PHRASE = 6;
-const OCTETS_PAR_DECODAGE = 1 << 18;
 
 export interface EnveloppeSauvegarde {
   version: 1;
@@ -23,26 +22,17 @@ export interface EnveloppeSauvegarde {
   donnees: number[];
 }
 
-async function deriverCle(phrase: string, sel: Uint8Array<ArrayBuffer>, iterations: number): Promise<CryptoKey> {
-  const materiau = await crypto.subtle.importKey("raw", new TextEncoder().encode(phrase), "PBKDF2", false, ["deriveKey"]);
-  return crypto.subtle.deriveKey(
-    { name: "PBKDF2", hash: "SHA-256", salt: sel, iterations },
-    materiau,
-    { name: "AES-GCM", length: 256 },
-    false,
-    ["encrypt", "decrypt"],
-  );
-}
-
 export async function chiffrerSauvegarde(contenu: unknown, phrase: string): Promise<EnveloppeSauvegarde> {
   if (typeof phrase !== "string" || phrase.length < LONGUEUR_MIN_PHRASE) {
     throw new Error("La phrase de sauvegarde doit contenir au moins 6 caractères.");
   }
   const sel = crypto.getRandomValues(new Uint8Array(OCTETS_SEL));
   const iv = crypto.getRandomValues(new Uint8Array(OCTETS_IV));
-  const cle = await deriverCle(phrase, sel, ITERATIONS_SAUVEGARDE);
   const clair = new TextEncoder().encode(JSON.stringify(contenu));
-  const chiffre = await crypto.subtle.encrypt({ name: "AES-GCM", iv, tagLength: 128 }, cle, clair);
+  let chiffre = new ArrayBuffer(0);
+  await chiffrementSansGel({ operation: "encrypt", phrase, sel, iv, iterations: ITERATIONS_SAUVEGARDE, donnees: clair }, (morceau) => {
+    if ("chiffre" in morceau) chiffre = morceau.chiffre;
+  });
   return {
     version: 1,
     algorithme: "AES-256-GCM",
@@ -52,18 +42,6 @@ export async function chiffrerSauvegarde(contenu: unknown, phrase: string): Prom
     iv: [...iv],
     donnees: await enNombres(new Uint8Array(chiffre)),
   };
-}
-
-/** UTF-8 text of many bytes, decoded a slice at a time. */
-async function decoderParTranches(octets: Uint8Array): Promise<string> {
-  const decodeur = new TextDecoder("utf-8", { fatal: true });
-  const morceaux: string[] = [];
-  for (let debut = 0; debut < octets.length; debut += OCTETS_PAR_DECODAGE) {
-    const fin = debut + OCTETS_PAR_DECODAGE;
-    morceaux.push(decodeur.decode(octets.subarray(debut, fin), { stream: fin < octets.length }));
-    await cederLaMain();
-  }
-  return morceaux.join("");
 }
 
 /** Bytes as plain numbers, a slice at a time: millions of them would otherwise freeze the page. */
@@ -91,9 +69,11 @@ async function dechiffrer(enveloppe: Record<string, unknown>, donnees: Uint8Arra
   }
   const declarees = enveloppe.iterations;
   const iterations = Number.isInteger(declarees) && (declarees as number) > 0 ? (declarees as number) : ITERATIONS_SAUVEGARDE;
-  const cle = await deriverCle(String(phrase), sel, iterations);
-  const clair = await crypto.subtle.decrypt({ name: "AES-GCM", iv, tagLength: 128 }, cle, donnees);
-  return lireJsonParTranches(await decoderParTranches(new Uint8Array(clair)));
+  const assemblage = new AssemblageContenu();
+  await chiffrementSansGel({ operation: "decrypt", phrase: String(phrase), sel, iv, iterations, donnees }, (morceau) =>
+    assemblage.recevoir(morceau),
+  );
+  return assemblage.contenu();
 }
 
 /** Decrypts and parses; fails on a wrong phrase, a damaged or a foreign envelope. */

@@ -29,14 +29,19 @@ export interface EnveloppeLue {
 
 const estEspace = (code: number) => code === 0x20 || code === 0x0a || code === 0x0d || code === 0x09;
 
-/** The numbers 0–255 of a JSON array's inside, read slice by slice. */
-async function lireOctets(texte: string, debut: number, fin: number): Promise<Uint8Array<ArrayBuffer>> {
-  const octets = new Uint8Array(Math.ceil((fin - debut) / 2) + 1);
+/**
+ * The numbers 0–255 of a JSON array's inside, read slice by slice up to its
+ * closing bracket, whose position comes back with them. The text is never
+ * scanned twice: at tens of megabytes, each pass and each copy shows.
+ */
+async function lireOctets(texte: string, debut: number): Promise<{ octets: Uint8Array<ArrayBuffer>; fin: number }> {
+  // Every byte takes at least two characters ("0,"), so this is always enough.
+  const octets = new Uint8Array(Math.ceil((texte.length - debut) / 2) + 1);
   let nombre = 0;
   let valeur = -1;
   let termine = false;
   let attendUnNombre = false;
-  for (let position = debut; position < fin; position += 1) {
+  for (let position = debut; position < texte.length; position += 1) {
     const code = texte.charCodeAt(position);
     if (code >= 0x30 && code <= 0x39) {
       if (termine) throw new Error("Enveloppe de sauvegarde invalide.");
@@ -48,6 +53,10 @@ async function lireOctets(texte: string, debut: number, fin: number): Promise<Ui
       valeur = -1;
       termine = false;
       attendUnNombre = true;
+    } else if (code === 0x5d) {
+      if (valeur >= 0) octets[nombre++] = valeur;
+      else if (attendUnNombre) throw new Error("Enveloppe de sauvegarde invalide.");
+      return { octets: octets.subarray(0, nombre), fin: position };
     } else if (estEspace(code)) {
       termine = valeur >= 0;
     } else {
@@ -55,9 +64,7 @@ async function lireOctets(texte: string, debut: number, fin: number): Promise<Ui
     }
     if ((position - debut) % CARACTERES_PAR_TRANCHE === CARACTERES_PAR_TRANCHE - 1) await cederLaMain();
   }
-  if (valeur >= 0) octets[nombre++] = valeur;
-  else if (attendUnNombre) throw new Error("Enveloppe de sauvegarde invalide.");
-  return octets.slice(0, nombre);
+  throw new Error("Enveloppe de sauvegarde invalide.");
 }
 
 /**
@@ -66,13 +73,13 @@ async function lireOctets(texte: string, debut: number, fin: number): Promise<Ui
  */
 export async function lireEnveloppeTexte(texte: string): Promise<EnveloppeLue> {
   const ouverture = /"donnees"\s*:\s*\[/.exec(texte);
-  const fin = ouverture ? texte.indexOf("]", ouverture.index + ouverture[0].length) : -1;
-  if (!ouverture || fin < 0) {
+  if (!ouverture) {
     const objet: unknown = JSON.parse(texte);
     if (!estObjet(objet)) throw new Error("Enveloppe de sauvegarde invalide.");
     return { objet, donnees: new Uint8Array(0) };
   }
+  const { octets, fin } = await lireOctets(texte, ouverture.index + ouverture[0].length);
   const objet: unknown = JSON.parse(`${texte.slice(0, ouverture.index)}"donnees": []${texte.slice(fin + 1)}`);
   if (!estObjet(objet)) throw new Error("Enveloppe de sauvegarde invalide.");
-  return { objet, donnees: await lireOctets(texte, ouverture.index + ouverture[0].length, fin) };
+  return { objet, donnees: octets };
 }
