@@ -48,7 +48,8 @@ std::optional<RequeteRecue> Connexion::prendre_requete() {
 
 void Connexion::repondre(ReponseHttp reponse, Instant maintenant) {
   entete_ = entete_reponse(reponse);
-  corps_ = std::move(reponse.corps);
+  reponse_ = std::move(reponse);
+  morceau_ = 0;
   ecrits_ = 0;
   etape_ = Etape::ecriture;
   reponse_le_ = maintenant;
@@ -57,14 +58,18 @@ void Connexion::repondre(ReponseHttp reponse, Instant maintenant) {
 
 void Connexion::ecrire(Instant maintenant) {
   while (etape_ == Etape::ecriture) {
-    const bool dans_entete = ecrits_ < entete_.size();
-    const std::string_view reste = dans_entete ? std::string_view(entete_).substr(ecrits_)
-                                               : std::string_view(corps_).substr(ecrits_ - entete_.size());
-    if (reste.empty()) {
+    while (morceau_ < morceaux && ecrits_ == morceau(morceau_).size()) {
+      ++morceau_;
+      ecrits_ = 0;
+    }
+    if (morceau_ == morceaux) {
       fermer();
       return;
     }
-    const Transfert ecrit = socket_.envoyer(reste, dans_entete && !corps_.empty());
+    const std::string_view reste = morceau(morceau_).substr(ecrits_);
+    bool suite = false;
+    for (std::size_t rang = morceau_ + 1; rang < morceaux; ++rang) suite = suite || !morceau(rang).empty();
+    const Transfert ecrit = socket_.envoyer(reste, suite);
     if (ecrit.etat == Transfert::Etat::attente) return;
     if (ecrit.etat != Transfert::Etat::fait) {
       fermer();  // write errors are ignored: the connection just closes
@@ -72,6 +77,19 @@ void Connexion::ecrire(Instant maintenant) {
     }
     ecrits_ += ecrit.octets;
     derniere_activite_ = maintenant;
+  }
+}
+
+std::string_view Connexion::morceau(std::size_t rang) const {
+  switch (rang) {
+    case 0:
+      return entete_;
+    case 1:
+      return reponse_.corps;
+    case 2:
+      return reponse_.octets_partages();
+    default:
+      return reponse_.fin;
   }
 }
 
@@ -86,7 +104,7 @@ void Connexion::fermer() {
   socket_ = Socket();
   lecteur_ = LecteurRequete();
   entete_ = std::string();
-  corps_ = std::string();
+  reponse_ = ReponseHttp();
 }
 
 }  // namespace veldor::lan

@@ -48,15 +48,19 @@ class Connexion {
   void fermer();
 
  private:
+  static constexpr std::size_t morceaux = 4;
+  std::string_view morceau(std::size_t rang) const;
+
   Socket socket_;
   Etape etape_ = Etape::lecture;
   Instant ouverte_le_;
   Instant derniere_activite_;
   Instant reponse_le_{};
   LecteurRequete lecteur_;
+  ReponseHttp reponse_;  // holds its shared bytes until they are written
   std::string entete_;
-  std::string corps_;
-  std::size_t ecrits_ = 0;
+  std::size_t morceau_ = 0;  // 0: the head, then the body's three parts
+  std::size_t ecrits_ = 0;  // of the current piece
 };
 
 }  // namespace veldor::lan

@@ -66,7 +66,23 @@ void lire_entete(RequeteHttp& requete, std::string_view ligne) {
     if (auto jeton = jeton_bearer(valeur)) requete.jeton = std::move(*jeton);
   } else if (nom == "content-length") {
     requete.longueur_annoncee = lire_longueur_contenu(valeur);
+  } else if (nom == "accept-encoding") {
+    requete.accepte_gzip = requete.accepte_gzip || accepte_gzip(valeur);
   }
+}
+
+// Accept-Encoding parameters, e.g. "q=0.5"; only a zero weight refuses.
+bool poids_nul(std::string_view parametres) {
+  for (std::size_t debut = 0; debut < parametres.size();) {
+    const std::size_t fin = std::min(parametres.find(';', debut), parametres.size());
+    const std::string parametre = minuscules_ascii(rogner(parametres.substr(debut, fin - debut)));
+    if (parametre.starts_with("q=")) {
+      const std::string_view poids = std::string_view(parametre).substr(2);
+      return !poids.empty() && poids.find_first_not_of("0.") == std::string_view::npos;
+    }
+    debut = fin + 1;
+  }
+  return false;
 }
 
 }  // namespace
@@ -86,6 +102,20 @@ std::string decoder_pourcent(std::string_view texte) {
     }
   }
   return utf8_corrige(octets);
+}
+
+bool accepte_gzip(std::string_view valeur) {
+  for (std::size_t debut = 0; debut <= valeur.size();) {
+    const std::size_t fin = std::min(valeur.find(',', debut), valeur.size());
+    const std::string_view element = valeur.substr(debut, fin - debut);
+    const std::size_t point_virgule = std::min(element.find(';'), element.size());
+    if (minuscules_ascii(rogner(element.substr(0, point_virgule))) == "gzip" &&
+        !poids_nul(element.substr(std::min(point_virgule + 1, element.size())))) {
+      return true;
+    }
+    debut = fin + 1;
+  }
+  return false;
 }
 
 std::size_t lire_longueur_contenu(std::string_view valeur) {

@@ -25,6 +25,7 @@ struct RequeteHttp {
   std::string jeton;    // bearer token, possibly empty
   std::size_t longueur_annoncee = 0;
   std::string corps;
+  bool accepte_gzip = false;  // an Accept-Encoding header lists gzip
 };
 
 // "+" becomes a space and "%XY" the byte XY; the result is read as UTF-8.
@@ -33,6 +34,9 @@ std::string decoder_pourcent(std::string_view texte);
 // Decimal digits with an optional "+"; anything else, or an overflow, gives 0;
 // values above the body cap are lowered to it.
 std::size_t lire_longueur_contenu(std::string_view valeur);
+
+// Whether an Accept-Encoding value lists gzip without giving it q=0.
+bool accepte_gzip(std::string_view valeur);
 
 // The token of a "Bearer " (or "bearer ") value; nothing for any other scheme.
 std::optional<std::string> jeton_bearer(std::string_view valeur);

@@ -129,20 +129,35 @@ ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
       json::object());
 }
 
+// `"ok":true,"revision":…,"structure":…,"tables":…,"tombstones":[…]}`:
+// the snapshot answer after its first member, `compte`, which comes first
+// in key order and is the only one that differs between guests.
+std::string texte_snapshot_partage(const WifiState& etat) {
+  std::string texte = R"("ok":true,"revision":)" + std::to_string(etat.revision) + R"(,"structure":)";
+  texte += json_compact(etat.structure);
+  texte += R"(,"tables":)";
+  texte += json_compact(etat.tables);
+  texte += R"(,"tombstones":[)";
+  for (std::size_t i = 0; i < etat.tombstones.size(); ++i) {
+    if (i > 0) texte += ',';
+    texte += json_compact(etat.tombstones[i]);
+  }
+  texte += "]}";
+  return texte;
+}
+
 }  // namespace
 
 ReponseHttp route_snapshot(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
   auto validation = valider_session(etat, demande.jeton, maintenant);
   if (auto* refus_session = std::get_if<ReponseHttp>(&validation)) return std::move(*refus_session);
   const auto& valide = std::get<SessionValide>(validation);
-  return reponse_json(200, json{
-                               {"ok", true},
-                               {"revision", etat.revision},
-                               {"structure", etat.structure},
-                               {"compte", vue_compte(*valide.compte)},
-                               {"tables", etat.tables},
-                               {"tombstones", etat.tombstones},
-                           });
+  if (!etat.snapshot_partage || etat.revision_snapshot_partage != etat.revision) {
+    etat.snapshot_partage = partager(texte_snapshot_partage(etat));
+    etat.revision_snapshot_partage = etat.revision;
+  }
+  return reponse_partagee(std::string(type_json), etat.snapshot_partage,
+                          R"({"compte":)" + json_compact(vue_compte(*valide.compte)) + ",");
 }
 
 ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {

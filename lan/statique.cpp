@@ -10,10 +10,8 @@ namespace veldor::lan {
 
 namespace {
 
-struct Fichier {
-  std::string type;
-  std::string octets;
-};
+// Under a name no request path can have (they never hold a NUL byte).
+const std::string cle_page_invite{"\0page-invite", 12};
 
 std::optional<std::string> lire_fichier_disque(const std::filesystem::path& chemin) {
   std::error_code erreur;
@@ -26,13 +24,22 @@ std::optional<std::string> lire_fichier_disque(const std::filesystem::path& chem
   return std::move(contenu).str();
 }
 
+struct Trouve {
+  std::shared_ptr<const FichierStatique> fichier;
+  bool de_la_table = false;  // files read from the folder are read again each time
+};
+
 // `relatif` has no leading "/" and no "..".
-std::optional<Fichier> trouver_fichier(const std::string& relatif, const SourcesStatiques& sources) {
+std::optional<Trouve> trouver_fichier(const std::string& relatif, const SourcesStatiques& sources) {
+  if (auto garde = sources.cache->trouver(relatif)) return Trouve{std::move(garde), true};
   if (auto ressource = sources.table->lire("/" + relatif)) {
-    return Fichier{std::move(ressource->type_contenu), std::move(ressource->octets)};
+    return Trouve{sources.cache->garder(relatif, {std::move(ressource->type_contenu), partager(std::move(ressource->octets))}),
+                  true};
   }
   if (auto octets = lire_fichier_disque(sources.dossier_secours / relatif)) {
-    return Fichier{ressources::type_contenu_pour(relatif), std::move(*octets)};
+    return Trouve{std::make_shared<const FichierStatique>(
+                      FichierStatique{ressources::type_contenu_pour(relatif), partager(std::move(*octets))}),
+                  false};
   }
   return std::nullopt;
 }
@@ -56,10 +63,16 @@ std::string marquer_page_invite(std::string page) {
   return marquee;
 }
 
+ReponseHttp reponse_fichier(const FichierStatique& fichier) { return reponse_partagee(fichier.type, fichier.octets); }
+
 ReponseHttp page_interface(const SourcesStatiques& sources) {
+  if (auto marquee = sources.cache->trouver(cle_page_invite)) return reponse_fichier(*marquee);
   auto page = trouver_fichier("index.html", sources);
   if (!page) return reponse_texte(404, "index.html introuvable");
-  return {200, "text/html; charset=utf-8", marquer_page_invite(utf8_corrige(page->octets))};
+  FichierStatique marquee{"text/html; charset=utf-8",
+                          partager(marquer_page_invite(utf8_corrige(page->fichier->octets->octets())))};
+  if (!page->de_la_table) return reponse_fichier(marquee);
+  return reponse_fichier(*sources.cache->garder(cle_page_invite, std::move(marquee)));
 }
 
 }  // namespace
@@ -74,9 +87,20 @@ ReponseHttp servir_statique(std::string_view chemin, const SourcesStatiques& sou
   if (relatif.find("..") != std::string_view::npos || relatif.find('\0') != std::string_view::npos) {
     return reponse_texte(404, "Not Found");
   }
-  auto fichier = trouver_fichier(std::string(relatif), sources);
-  if (!fichier) return reponse_texte(404, "Not Found");
-  return {200, std::move(fichier->type), std::move(fichier->octets)};
+  auto trouve = trouver_fichier(std::string(relatif), sources);
+  if (!trouve) return reponse_texte(404, "Not Found");
+  return reponse_fichier(*trouve->fichier);
+}
+
+std::shared_ptr<const FichierStatique> CacheStatique::trouver(const std::string& cle) const {
+  std::lock_guard verrou(verrou_);
+  const auto trouve = fichiers_.find(cle);
+  return trouve == fichiers_.end() ? nullptr : trouve->second;
+}
+
+std::shared_ptr<const FichierStatique> CacheStatique::garder(const std::string& cle, FichierStatique fichier) {
+  std::lock_guard verrou(verrou_);
+  return fichiers_.try_emplace(cle, std::make_shared<const FichierStatique>(std::move(fichier))).first->second;
 }
 
 }  // namespace veldor::lan

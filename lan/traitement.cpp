@@ -30,15 +30,23 @@ ReponseHttp repondre_api(const RouteApi& route, const RequeteHttp& requete, Wifi
   }
 }
 
-}  // namespace
-
-ReponseHttp repondre_requete(const RequeteHttp& requete, WifiRuntime& runtime, const SourcesStatiques& sources) {
+ReponseHttp repondre_sans_encodage(const RequeteHttp& requete, WifiRuntime& runtime,
+                                   const SourcesStatiques& sources) {
   if (requete.methode == "OPTIONS") return reponse_texte(204, "");
   if (const RouteApi* route = trouver_route_api(requete.methode, requete.chemin)) {
     return repondre_api(*route, requete, runtime);
   }
   if (requete.methode == "GET" || requete.methode == "HEAD") return servir_statique(requete.chemin, sources);
   return reponse_texte(405, "Method Not Allowed");
+}
+
+}  // namespace
+
+// Compressed after the lock is released: the first request of a new
+// snapshot compresses it, the others reuse it.
+ReponseHttp repondre_requete(const RequeteHttp& requete, WifiRuntime& runtime, const SourcesStatiques& sources) {
+  ReponseHttp reponse = repondre_sans_encodage(requete, runtime, sources);
+  return requete.accepte_gzip ? encoder_gzip(std::move(reponse)) : reponse;
 }
 
 }  // namespace veldor::lan

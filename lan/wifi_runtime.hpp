@@ -4,6 +4,7 @@
 
 #include "lan/horloge.hpp"
 #include "lan/limites.hpp"
+#include "lan/tampon_partage.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +39,10 @@ struct WifiState {
   std::uint64_t revision = 1;
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
+  // What every guest's snapshot answer shares (all but its `compte`), made
+  // for `revision_snapshot_partage`; every change of the data moves the revision.
+  Partage snapshot_partage;
+  std::uint64_t revision_snapshot_partage = 0;
   std::string adresse = "127.0.0.1";
   std::uint16_t port = 47820;
 };

@@ -189,7 +189,7 @@ TEST(ServirStatique, DossierDeSecoursEtMarquageDeLaPage) {
   DossierTemporaire racine;
   const auto dist = racine.chemin() / "dist";
   lan::SourcesStatiques sources{&table_vide, dist};
-  EXPECT_EQ(lan::servir_statique("/", sources).corps, "index.html introuvable");
+  EXPECT_EQ(lan::servir_statique("/", sources).octets(), "index.html introuvable");
   EXPECT_EQ(lan::servir_statique("/", sources).code, 404);
 
   ecrire_fichier(dist / "index.html", "<html><head><title>x</title></head><body>\xFF</body><head></head></html>");
@@ -199,7 +199,7 @@ TEST(ServirStatique, DossierDeSecoursEtMarquageDeLaPage) {
   const auto page = lan::servir_statique("/rejoindre-equipe", sources);
   EXPECT_EQ(page.type, "text/html; charset=utf-8");
   const std::string meta(lan::meta_invite);
-  EXPECT_EQ(page.corps,
+  EXPECT_EQ(page.octets(),
             "<html><head><title>x</title>" + meta + "</head><body>\xEF\xBF\xBD</body><head>" + meta + "</head></html>");
   const std::tuple<std::string, std::string, std::string> fichiers[] = {
       {"/app.js", "application/javascript; charset=utf-8", "console.log(1)"},
@@ -211,19 +211,19 @@ TEST(ServirStatique, DossierDeSecoursEtMarquageDeLaPage) {
     const auto reponse = lan::servir_statique(chemin, sources);
     EXPECT_EQ(reponse.code, 200) << chemin;
     EXPECT_EQ(reponse.type, type) << chemin;
-    EXPECT_EQ(reponse.corps, corps) << chemin;
+    EXPECT_EQ(reponse.octets(), corps) << chemin;
   }
   EXPECT_EQ(lan::servir_statique("/notes.d", sources).code, 404);  // not a regular file
 
   ecrire_fichier(dist / "index.html", "<p>sans entete</p>");
-  EXPECT_EQ(lan::servir_statique("/x", sources).corps, "<p>sans entete</p>" + meta);
+  EXPECT_EQ(lan::servir_statique("/x", sources).octets(), "<p>sans entete</p>" + meta);
 }
 
 TEST(ServirStatique, LaTableAvantLeDossierDeSecours) {
   DossierTemporaire racine;
   ecrire_fichier(racine.chemin() / "favicon.svg", "pas la bonne");
   const lan::SourcesStatiques sources{&veldor::ressources::TableRessources::integree(), racine.chemin()};
-  EXPECT_EQ(lan::servir_statique("/favicon.svg", sources).corps, sources.table->lire("/favicon.svg")->octets);
+  EXPECT_EQ(lan::servir_statique("/favicon.svg", sources).octets(), sources.table->lire("/favicon.svg")->octets);
 }
 
 TEST(ServirStatique, AucuneRemonteeHorsDuDossier) {
