@@ -183,6 +183,8 @@ export async function envoyerMutation(jeton: string, operation: OperationInvite,
   } catch {
     return HORS_LIGNE;
   }
+  // A busy server (its memory for bodies or its queue full) takes the change later, like an unreachable one.
+  if (reponse.status === 503) return HORS_LIGNE;
   const corps = await lireCorps(reponse);
   if (!corps) return HORS_LIGNE;
   const erreur = texte(corps.erreur);

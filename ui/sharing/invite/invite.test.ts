@@ -196,6 +196,24 @@ describe("mutationInvite", () => {
     expect(tables()[TABLE].map((f) => f.id)).toEqual(["hors"]);
   });
 
+  it("keeps a change that the busy server could not take: queued, shown, and sent again at a later replay", async () => {
+    const occupe = () => Response.json({ ok: false, erreur: "Serveur Wi-Fi occupé : réessayez dans un instant." }, { status: 503 });
+    const { shell, tables } = banc([occupe]);
+    const resultat = await mutationInvite(shell, { type: "upsert", table: TABLE, record: fiche("occupe") });
+    expect(resultat).toMatchObject({ ok: true, horsLigne: true });
+    expect(lireFileHorsLigne().map((o) => o.op_uuid)).toEqual(["op-occupe"]);
+    expect(tables()[TABLE].map((f) => f.id)).toEqual(["occupe"]);
+
+    const encoreOccupe = banc([occupe]);
+    await rejouerFile(encoreOccupe.shell);
+    expect(lireFileHorsLigne().map((o) => o.op_uuid)).toEqual(["op-occupe"]);
+
+    const libre = banc([accepte]);
+    await rejouerFile(libre.shell);
+    expect(libre.envoyees.map((e) => e.op_uuid)).toEqual(["op-occupe"]);
+    expect(lireFileHorsLigne()).toEqual([]);
+  });
+
   it.each<[string, () => Response, object]>([
     ["an answer that is not JSON counts as unreachable", () => new Response("<html>proxy</html>", { status: 200 }), { ok: true, horsLigne: true }],
     ["a role refusal keeps the server's words", () => Response.json({ ok: false, erreur: "Rôle Lecteur : accès strictement en lecture seule." }, { status: 403 }), { ok: false, message: "Rôle Lecteur : accès strictement en lecture seule." }],
