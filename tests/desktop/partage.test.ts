@@ -5,6 +5,7 @@ import type { Browser, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { lancerChromium } from "../e2e/navigateur";
 import { lignes, nouveauVoeu, ouvrirModule, rejoindre, VOEUX } from "../e2e/partage/etapesInvite";
+import { activerPartage, creerCollaborateur as creer, creerProprietaire, ouvrirEquipe as ouvrir } from "./partage/equipeProprietaire";
 import { contient, dossiersTemporaires, Pilote, type Session } from "./webdriver";
 
 const dossiers = dossiersTemporaires();
@@ -13,43 +14,15 @@ let session: Session;
 let navigateur: Browser;
 const erreursInvites: string[] = [];
 
-const messageEquipe = () => session.executer<string>(`return document.querySelector(".veldor-equipe-message")?.innerText ?? ""`);
-
-/** The input that a label's text names, on the owner's team screen. */
-const champ = (libelle: string) =>
-  session.element(
-    `const label = [...document.querySelectorAll(".veldor-collaborateurs label")].find((l) => l.textContent.trim() === arguments[0]);
-     return label ? (label.control ?? label.querySelector("input, select")) : null;`,
-    libelle,
-  );
-
-async function ouvrirEquipe(): Promise<void> {
-  await session.cliquer(await session.bouton("Équipe"));
-  await session.attendre(contient("Partage Wi-Fi local multi-appareils"), 60000);
-}
-
-async function creerCollaborateur(nom: string, identifiant: string, role: string): Promise<string> {
-  await session.saisir(await champ("Nom complet *"), nom);
-  await session.saisir(await champ("Identifiant *"), identifiant);
-  await session.saisir(await champ("Mot de passe *"), "initial1");
-  await session.saisir(await champ("PIN (6 chiffres) *"), "111111");
-  await session.cliquer(await session.element(`return document.querySelector('.veldor-collaborateurs option[value="${role}"]')`));
-  const avant = await messageEquipe();
-  await session.cliquer(await session.bouton("Créer collaborateur & invitation 15 min"));
-  await session.attendre(
-    `const m = document.querySelector(".veldor-equipe-message")?.innerText ?? "";
-     return m !== ${JSON.stringify(avant)} && m.startsWith("Collaborateur créé");`,
-    60000,
-  );
-  return (await messageEquipe()).match(/Invitation (\d{6})/)![1]!;
-}
-
 async function invite(): Promise<Page> {
   const contexte = await navigateur.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await contexte.newPage();
   page.on("pageerror", (erreur) => erreursInvites.push(erreur.message));
   return page;
 }
+
+const ouvrirEquipe = () => ouvrir(session);
+const creerCollaborateur = (nom: string, identifiant: string, role: string) => creer(session, nom, identifiant, role);
 
 describe("partage Wi-Fi local avec l'exécutable comme appareil maître", { timeout: 240000 }, () => {
   let base = "";
@@ -70,20 +43,9 @@ describe("partage Wi-Fi local avec l'exécutable comme appareil maître", { time
 
   it("le Propriétaire démarre le partage et crée trois collaborateurs", async () => {
     session = await pilote.ouvrirSession();
-    await session.attendre(contient("Initialisation de l'appareil maître"), 60000);
-    await session.saisir(
-      await session.element(
-        `return [...document.querySelectorAll("label")].find((l) => l.textContent.includes("Code PIN personnel (6 chiffres)"))?.control ?? null`,
-      ),
-      "246810",
-    );
-    await session.cliquer(await session.bouton("Créer le compte et démarrer"));
-    await session.attendre(contient("Tableau de bord — Mon Entreprise"), 60000);
+    await creerProprietaire(session);
     await ouvrirEquipe();
-    await session.cliquer(await session.bouton("Activer le partage Wi-Fi local"));
-    await session.attendre(contient("Actif · http://"), 60000);
-    const badge = await session.executer<string>(`return document.querySelector('[data-testid="badge-partage"]').innerText`);
-    base = `http://127.0.0.1:${new URL(badge.replace("Actif · ", "")).port}`;
+    base = await activerPartage(session);
     codes.julie = await creerCollaborateur("Julie Mabiala", "julie", "operateur");
     codes.awa = await creerCollaborateur("Awa Ngoma", "awa", "gestionnaire");
     codes.paul = await creerCollaborateur("Paul Okemba", "paul", "lecteur");

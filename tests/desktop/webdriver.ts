@@ -1,7 +1,7 @@
 // A small W3C WebDriver client for WebKitWebDriver, which drives the real
 // executable. Traffic stays on 127.0.0.1.
 import { spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -56,6 +56,24 @@ export class Pilote {
       await attendre(100);
     }
     throw new Error("WebKitWebDriver ne répond pas");
+  }
+
+  /** Process ids of the executables this driver started (its direct children). */
+  processusLances(): number[] {
+    const parent = this.processus?.pid;
+    if (parent === undefined) return [];
+    return readdirSync("/proc")
+      .filter((nom) => /^\d+$/.test(nom))
+      .filter((pid) => {
+        try {
+          // "pid (comm) state ppid ...": the command may hold spaces, so read after its closing bracket.
+          const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+          return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]) === parent;
+        } catch {
+          return false;
+        }
+      })
+      .map(Number);
   }
 
   async arreter(): Promise<void> {

@@ -92,21 +92,20 @@ describe("cycleTirageWifi", () => {
     expect(deps.evenements).toEqual(["comptes", "invitations:1", "etat:9"]);
   });
 
-  // The second case stands for a window closed mid-way: only the copy stored before applying is left.
+  // The second case stands for a window closed mid-way: the progress written with f2 is lost with it.
+  type Entree = { id?: string; cle?: string; valeur?: unknown };
   it.each([
-    ["the rest of the batch is stored again", 0, ["f2", "f3"]],
-    ["the store refuses even that", 1, ["f1", "f2", "f3"]],
-  ])("keeps a batch that failed half-way (%s) and applies it after a reload, writing nothing twice", async (_cas, refusLot, gardees) => {
+    ["the write of f2 fails", (entree: Entree) => entree.id === "f2"],
+    ["the progress written with f2 fails", (entree: Entree) => entree.cle === "lot_wifi_applique" && entree.valeur === 2],
+  ])("keeps a batch that failed half-way (%s) and applies it after a reload, writing nothing twice", async (_cas, echoue) => {
     const put = IDBObjectStore.prototype.put;
-    let echecF2 = false;
-    let refus = refusLot;
+    let echec = false;
     vi.spyOn(IDBObjectStore.prototype, "put").mockImplementation(function (this: IDBObjectStore, valeur: unknown, cle?: IDBValidKey) {
-      const entree = valeur as { id?: string; cle?: string; valeur?: unknown };
-      if (entree.id === "f2" && !echecF2) {
-        echecF2 = true;
+      const entree = valeur as Entree;
+      if (!echec && echoue(entree)) {
+        echec = true;
         throw new DOMException("Disque plein", "QuotaExceededError");
       }
-      if (entree.cle === "lot_wifi_en_attente" && echecF2 && refus-- > 0) throw new DOMException("Disque plein", "QuotaExceededError");
       return put.call(this, valeur, cle);
     });
     const { appels } = hote([{ mutations: [upsert("f1"), upsert("f2"), upsert("f3")] }]);
@@ -114,7 +113,7 @@ describe("cycleTirageWifi", () => {
     // The host no longer has the batch, and the push did not happen.
     expect(appels).toEqual(["tirer_mutations_wifi"]);
     expect((await lireTable(TABLE)).map((fiche) => fiche.id)).toEqual(["f1"]);
-    expect((await lireLotEnAttente())?.mutations.map((m) => m.record?.id)).toEqual(gardees);
+    expect((await lireLotEnAttente())?.mutations.map((m) => m.record?.id)).toEqual(["f2", "f3"]);
 
     // The window is reloaded: a new shell, a new connection to the store.
     fermerBase();
@@ -125,6 +124,42 @@ describe("cycleTirageWifi", () => {
     expect(await (await ouvrirBase()).count("journal")).toBe(3);
     expect(await lireLotEnAttente()).toBeNull();
     expect(deps.evenements).toEqual(["recompter", "etat:9"]);
+  });
+
+  it("a window closed after part of a batch was written applies the rest once: no second edit, no second delete", async () => {
+    const mutations = [
+      upsert("f1"),
+      { ...upsert("f1"), op_uuid: "op-f1-b", record: { ...upsert("f1").record, op_uuid: "op-f1-b", code_voeu: "B" } },
+      upsert("f2"),
+      { op_uuid: "op-d2", type: "delete", table: TABLE, id: "f2", utilisateur: "julie" },
+      upsert("f3"),
+    ];
+    const put = IDBObjectStore.prototype.put;
+    // The window goes away while f3 is written: nothing of the page is written after that.
+    let fermee = false;
+    vi.spyOn(IDBObjectStore.prototype, "put").mockImplementation(function (this: IDBObjectStore, valeur: unknown, cle?: IDBValidKey) {
+      if ((valeur as { id?: string }).id === "f3") fermee = true;
+      if (fermee) throw new DOMException("Fenêtre fermée", "AbortError");
+      return put.call(this, valeur, cle);
+    });
+    hote([{ mutations }]);
+    await creerCycleTirage(dependances())();
+    vi.restoreAllMocks();
+    fermerBase();
+    await creerCycleTirage(dependances())();
+    const f1 = await lireFiche(TABLE, "f1");
+    expect([f1?.code_voeu, f1?.op_uuid, f1?.version_enregistrement]).toEqual(["B", "op-f1-b", 2]);
+    expect(await lireFiche(TABLE, "f2")).toBeUndefined();
+    expect((await lireFiche(TABLE, "f3"))?.version_enregistrement).toBe(1);
+    const journal = (await (await ouvrirBase()).getAll("journal")).map((e) => `${e.action} ${e.cible}`).sort();
+    expect(journal).toEqual([
+      `CREATION ${TABLE}:f1`,
+      `CREATION ${TABLE}:f2`,
+      `CREATION ${TABLE}:f3`,
+      `MODIFICATION ${TABLE}:f1`,
+      `SUPPRESSION_GROUPEE ${TABLE}`,
+    ]);
+    expect(await lireLotEnAttente()).toBeNull();
   });
 
   it("replays a stored batch harmlessly when its records are already written", async () => {

@@ -1,9 +1,10 @@
 // A batch of guest changes taken from the host. The host forgets a batch as
 // soon as it hands it over, so the batch is kept in the store until it is
-// applied: an error or a closed window cannot lose guests' changes.
+// applied: an error or a closed window can neither lose guests' changes nor
+// write one twice.
 import type { Compte } from "../access/comptes";
 import type { Invitation } from "../access/invitations";
-import { dansTransaction, estTableModule, ecrireValeur, lireValeur } from "../store/base";
+import { dansTransaction, estTableModule, ecrireValeur, lireValeur, type TransactionEcriture } from "../store/base";
 import { enregistrerFiche, supprimerFiches } from "../store/fiches";
 import type { MutationTiree } from "./commandesHote";
 
@@ -21,6 +22,8 @@ export interface ResultatLot {
 }
 
 const CLE_LOT = "lot_wifi_en_attente";
+/** How many mutations of the stored batch are already written: moved in the same transaction as each write. */
+const CLE_RANG = "lot_wifi_applique";
 
 const estObjet = (valeur: unknown): valeur is Record<string, unknown> =>
   typeof valeur === "object" && valeur !== null && !Array.isArray(valeur);
@@ -32,28 +35,41 @@ export const lotVide = (lot: LotTire): boolean =>
   !(Array.isArray(lot.comptes_maj) && lot.comptes_maj.length > 0) &&
   !Array.isArray(lot.invitations_maj);
 
-export async function lireLotEnAttente(): Promise<LotTire | null> {
+/** The stored batch without the mutations already written, and how many those were. */
+export async function lireLotEnAttente(): Promise<(LotTire & { dejaAppliquees: number }) | null> {
   const lot = await lireValeur("meta", CLE_LOT);
   if (!estObjet(lot)) return null;
-  return { ...lot, mutations: Array.isArray(lot.mutations) ? lot.mutations.filter(estObjet) : [] };
+  const rang = await lireValeur("meta", CLE_RANG);
+  const dejaAppliquees = typeof rang === "number" && Number.isInteger(rang) && rang > 0 ? rang : 0;
+  const mutations = Array.isArray(lot.mutations) ? lot.mutations.filter(estObjet) : [];
+  return { ...lot, mutations: mutations.slice(dejaAppliquees), dejaAppliquees };
 }
 
 export function stockerLot(lot: LotTire | null): Promise<void> {
-  return dansTransaction(["meta"], (transaction) => ecrireValeur(transaction, "meta", CLE_LOT, lot));
+  return dansTransaction(["meta"], async (transaction) => {
+    await ecrireValeur(transaction, "meta", CLE_LOT, lot);
+    await ecrireValeur(transaction, "meta", CLE_RANG, 0);
+  });
 }
 
-/** Writes one pulled mutation; anything but a module table's upsert or delete is skipped. */
-async function appliquerMutation(mutation: MutationTiree): Promise<boolean> {
-  if (!estTableModule(mutation.table)) return false;
+const noterRang = (rang: number) => (transaction: TransactionEcriture) => ecrireValeur(transaction, "meta", CLE_RANG, rang);
+
+/**
+ * Writes one pulled mutation, and the batch's progress with it, so that a
+ * window closed at any moment leaves each mutation either written and
+ * counted or neither. Anything but a module table's upsert or delete is skipped.
+ */
+async function appliquerMutation(mutation: MutationTiree, rang: number): Promise<boolean> {
   const auteur = texteNonVide(mutation.utilisateur) ? mutation.utilisateur : "collab_wifi";
-  if (mutation.type === "upsert" && estObjet(mutation.record)) {
-    await enregistrerFiche(mutation.table, mutation.record, auteur, false);
+  if (estTableModule(mutation.table) && mutation.type === "upsert" && estObjet(mutation.record)) {
+    await enregistrerFiche(mutation.table, mutation.record, auteur, false, noterRang(rang));
     return true;
   }
-  if (mutation.type === "delete" && texteNonVide(mutation.id)) {
-    await supprimerFiches(mutation.table, [mutation.id], auteur);
+  if (estTableModule(mutation.table) && mutation.type === "delete" && texteNonVide(mutation.id)) {
+    await supprimerFiches(mutation.table, [mutation.id], auteur, noterRang(rang));
     return true;
   }
+  await dansTransaction(["meta"], noterRang(rang));
   return false;
 }
 
@@ -73,29 +89,21 @@ function remplacerInvitations(invitations: readonly unknown[]): Promise<void> {
 /**
  * Applies a batch in order, then clears it from the store. On an error the
  * part not yet applied stays stored for the next try, and the error is raised.
+ * `dejaAppliquees`: mutations of the stored batch written before `lot`'s first.
  */
-export async function appliquerLot(lot: LotTire): Promise<ResultatLot> {
+export async function appliquerLot(lot: LotTire, dejaAppliquees = 0): Promise<ResultatLot> {
   const resultat: ResultatLot = { appliquees: 0, comptesModifies: false };
-  let restant = lot;
-  try {
-    for (const [rang, mutation] of lot.mutations.entries()) {
-      restant = { ...lot, mutations: lot.mutations.slice(rang) };
-      if (await appliquerMutation(mutation)) resultat.appliquees += 1;
-    }
-    restant = { ...lot, mutations: [] };
-    if (Array.isArray(lot.comptes_maj) && lot.comptes_maj.length > 0) {
-      await remplacerComptes(lot.comptes_maj);
-      resultat.comptesModifies = true;
-      restant = { mutations: [], invitations_maj: lot.invitations_maj };
-    }
-    if (Array.isArray(lot.invitations_maj)) {
-      await remplacerInvitations(lot.invitations_maj);
-      resultat.invitations = lot.invitations_maj as Invitation[];
-    }
-  } catch (erreur) {
-    // Replays are harmless: a record already written carries the same op_uuid.
-    await stockerLot(restant).catch(() => undefined);
-    throw erreur;
+  for (const [rang, mutation] of lot.mutations.entries()) {
+    if (await appliquerMutation(mutation, dejaAppliquees + rang + 1)) resultat.appliquees += 1;
+  }
+  // Replacing accounts and invitations whole is harmless to repeat.
+  if (Array.isArray(lot.comptes_maj) && lot.comptes_maj.length > 0) {
+    await remplacerComptes(lot.comptes_maj);
+    resultat.comptesModifies = true;
+  }
+  if (Array.isArray(lot.invitations_maj)) {
+    await remplacerInvitations(lot.invitations_maj);
+    resultat.invitations = lot.invitations_maj as Invitation[];
   }
   await stockerLot(null);
   return resultat;
@@ -104,5 +112,5 @@ export async function appliquerLot(lot: LotTire): Promise<ResultatLot> {
 /** Applies the batch that an earlier error or a closed window left in the store, if any. */
 export async function appliquerLotEnAttente(): Promise<ResultatLot | null> {
   const lot = await lireLotEnAttente();
-  return lot ? appliquerLot(lot) : null;
+  return lot ? appliquerLot(lot, lot.dejaAppliquees) : null;
 }

@@ -1,5 +1,5 @@
 import type { Fiche, TableModule } from "../catalogue";
-import { dansTransaction, estTableModule } from "./base";
+import { dansTransaction, estTableModule, type TransactionEcriture } from "./base";
 import { ajouterAuJournal } from "./journal";
 import { ecrireTombstonesDans, fusionnerListes, lireTombstonesDans } from "./tombstones";
 
@@ -7,19 +7,24 @@ function verifierTable(table: string): asserts table is TableModule {
   if (!estTableModule(table)) throw new Error(`Table de module inconnue : ${table}.`);
 }
 
+/** Work of a caller that must be kept or lost together with the write (the stores of the write's transaction). */
+export type EtapeCommune = (transaction: TransactionEcriture) => Promise<void>;
+
 const texteNonVide = (valeur: unknown): string | undefined =>
   valeur === undefined || valeur === null || valeur === "" ? undefined : String(valeur);
 
 /**
  * The one write of a record: versions and timestamps are set here, a replay
  * of the same `op_uuid` changes nothing, and the record, its tombstone and
- * its journal entry are written together or not at all.
+ * its journal entry are written together or not at all (with `etapeCommune`,
+ * run even when the write is a replay).
  */
 export async function enregistrerFiche(
   table: string,
   fiche: Record<string, unknown>,
   utilisateur: string,
   estFormation = false,
+  etapeCommune?: EtapeCommune,
 ): Promise<Fiche> {
   verifierTable(table);
   const maintenant = new Date().toISOString();
@@ -28,6 +33,7 @@ export async function enregistrerFiche(
   return dansTransaction([table, "journal", "meta"], async (transaction) => {
     const magasin = transaction.objectStore(table);
     const stockee = (await magasin.get(id)) as Fiche | undefined;
+    await etapeCommune?.(transaction);
     if (stockee && stockee.op_uuid === op) return stockee;
     const version = (Number(stockee?.version_enregistrement) || 0) + 1;
     const nouvelle: Fiche = {
@@ -59,7 +65,12 @@ export async function enregistrerFiche(
 }
 
 /** Deletes the records and leaves a tombstone for each id given, even for records that were not there. */
-export async function supprimerFiches(table: string, ids: readonly string[], utilisateur: string): Promise<number> {
+export async function supprimerFiches(
+  table: string,
+  ids: readonly string[],
+  utilisateur: string,
+  etapeCommune?: EtapeCommune,
+): Promise<number> {
   verifierTable(table);
   if (ids.length === 0) return 0;
   const maintenant = new Date().toISOString();
@@ -69,6 +80,7 @@ export async function supprimerFiches(table: string, ids: readonly string[], uti
     const nouvelles = ids.map((id) => ({ table, id: String(id), deleted_at: maintenant, deleted_by: utilisateur }));
     await ecrireTombstonesDans(transaction, fusionnerListes(await lireTombstonesDans(transaction), nouvelles));
     await ajouterAuJournal(transaction, utilisateur, "SUPPRESSION_GROUPEE", table, `nb=${ids.length}`);
+    await etapeCommune?.(transaction);
     return ids.length;
   });
 }

@@ -1,0 +1,42 @@
+// The sharing loop under load: the real executable as the owner (WebKitWebDriver,
+// run under Xvfb), N simulated guests writing over loopback for D seconds
+// (upserts, deletes, replays of the same op_uuid, stale versions that must get
+// 409), then the owner's store read through the window and compared with every
+// accepted answer. Exits 1 unless nothing is doubled, missing or wrongly kept
+// and the journal chain is intact.
+// Usage: xvfb-run -a node bench/partage/charge-invites.mjs [guests, default 50] [seconds, default 60]
+import { resolve } from "node:path";
+import { runnerImport } from "vite";
+
+const { module: banc } = await runnerImport(resolve(import.meta.dirname, "bancCharge.ts"), { configFile: false, logLevel: "warn" });
+const invites = Number(process.argv[2] ?? 50);
+const secondes = Number(process.argv[3] ?? 60);
+
+const essai = new banc.BancPartage();
+let sain = false;
+try {
+  await essai.preparer(invites);
+  console.log(`${invites} invités connectés (${essai.acces.length} comptes) sur ${essai.base}`);
+  const debut = Date.now();
+  await essai.travailler(secondes * 1000);
+  const dureeS = (Date.now() - debut) / 1000;
+  await essai.viderFiles();
+  const cyclesSousCharge = await banc.dureesCycles(essai.session);
+  const bilan = await essai.comparer();
+  const chaine = await essai.chaine();
+  const lectures = essai.invites.reduce((n, i) => n + i.lecturesSnapshot, 0);
+  console.log(`charge : ${dureeS.toFixed(1)} s, ${lectures} lectures du snapshot`);
+  console.log(`bilan : ${banc.resumeBilan(bilan)}`);
+  for (const ligne of [...bilan.anomalies, ...bilan.details].slice(0, 20)) console.log(`  ${ligne}`);
+  console.log(`mutations acceptées par seconde : ${(bilan.acceptees / dureeS).toFixed(1)}`);
+  if (cyclesSousCharge.length > 0) {
+    const tries = [...cyclesSousCharge].sort((a, b) => a - b);
+    console.log(`cycle de tirage du Propriétaire (${tries.length} cycles) : ${banc.resume(tries)}, p90 ${tries[Math.floor(tries.length * 0.9)].toFixed(0)} ms`);
+  }
+  console.log(`journal : ${chaine}`);
+  sain = banc.bilanSain(bilan) && chaine.startsWith("Chaîne SHA-256 intacte");
+} finally {
+  await essai.fermer();
+}
+console.log(sain ? "verdict : rien de perdu, rien de doublé" : "verdict : ÉCHEC");
+process.exit(sain ? 0 : 1);

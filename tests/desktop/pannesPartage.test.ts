@@ -1,0 +1,161 @@
+// The sharing loop when things break: the owner's executable killed while it
+// applies a pulled batch, the LAN server stopped and started while guests
+// write. Each case ends with the owner's store compared with every answer
+// the server gave: each accepted change present once, no refused one.
+import { afterEach, describe, expect, it } from "vitest";
+import { lancerChromium } from "../e2e/navigateur";
+import { nouveauVoeu, ouvrirModule, rejoindre } from "../e2e/partage/etapesInvite";
+import { bilanSain } from "./partage/bilan";
+import { BancPartage, resumeBilan } from "./partage/charge";
+import { activerPartage, creerCollaborateur, ouvrirEquipe } from "./partage/equipeProprietaire";
+import { contient } from "./webdriver";
+
+let banc: BancPartage | undefined;
+afterEach(async () => {
+  await banc?.fermer();
+  banc = undefined;
+});
+
+/**
+ * Inside the owner's window: waits until a stored batch of at least `minimum`
+ * mutations is partly written (its progress between 1 and its length - 1).
+ */
+const ATTENDRE_LOT_ENTAME = `
+  const [minimum, fin] = arguments;
+  const lire = () => new Promise((ok) => {
+    const demande = indexedDB.open("veldor_com_veldor_orvanel");
+    demande.onsuccess = () => {
+      const base = demande.result;
+      const meta = base.transaction("meta").objectStore("meta");
+      const lot = meta.get("lot_wifi_en_attente");
+      const rang = meta.get("lot_wifi_applique");
+      rang.onsuccess = () => { base.close(); ok({ taille: lot.result?.valeur?.mutations?.length ?? 0, rang: rang.result?.valeur ?? 0 }); };
+    };
+  });
+  const limite = Date.now() + 100000;
+  const tour = async () => {
+    const { taille, rang } = await lire();
+    if (taille >= minimum && rang >= 1 && rang < taille) return fin({ taille, rang });
+    if (Date.now() > limite) return fin(null);
+    setTimeout(tour, 5);
+  };
+  tour();`;
+
+describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout: 420000 }, () => {
+  it("l'exécutable tué pendant l'application d'un lot tiré : au redémarrage le lot stocké est appliqué une fois", async () => {
+    banc = new BancPartage();
+    await banc.preparer(6);
+    await banc.travailler(3000);
+    // The owner's page is kept busy while guests write, so one pull takes everything at once.
+    const occupee = banc.session.executer(`const fin = Date.now() + 6000; while (Date.now() < fin) {} return true;`);
+    await new Promise((ok) => setTimeout(ok, 300));
+    await banc.travailler(4000);
+    await occupee;
+    const lot = await banc.session.executerAsync<{ taille: number; rang: number } | null>(ATTENDRE_LOT_ENTAME, 40);
+    banc.tuerProprietaire();
+    const tueA = new Date().toISOString();
+    expect(lot, "aucun lot entamé vu").not.toBeNull();
+    console.log(`lot de ${lot!.taille} mutations, ${lot!.rang} écrites quand l'exécutable a été tué`);
+
+    await banc.redemarrerProprietaire();
+    const bilan = await banc.comparer();
+    console.log(`après redémarrage : ${resumeBilan(bilan)}`, bilan.details.slice(0, 10));
+    const apres = await banc.session.executerAsync<number>(
+      `const [auteurs, depuis, fin] = arguments;
+       const demande = indexedDB.open("veldor_com_veldor_orvanel");
+       demande.onsuccess = () => {
+         const r = demande.result.transaction("journal").objectStore("journal").getAll();
+         r.onsuccess = () => fin(r.result.filter((e) => auteurs.includes(e.utilisateur) && e.horodatage > depuis).length);
+       };`,
+      banc.auteurs,
+      tueA,
+    );
+    // The batch was cut: part of it was written before the kill, the rest after the restart.
+    expect(apres).toBeGreaterThan(0);
+    expect(bilan.acceptees).toBeGreaterThan(lot!.taille);
+    expect(bilanSain(bilan), resumeBilan(bilan)).toBe(true);
+    expect(await banc.chaine()).toMatch(/^Chaîne SHA-256 intacte/);
+  });
+
+  it("serveur Wi-Fi arrêté puis relancé pendant que les invités écrivent : les opérations en file arrivent une fois", async () => {
+    banc = new BancPartage();
+    await banc.preparer(6);
+    const travail = banc.travailler(24000);
+    await new Promise((ok) => setTimeout(ok, 6000));
+    await banc.session.cliquer(await banc.session.bouton("Arrêter le partage Wi-Fi"));
+    await banc.session.attendre(contient("Serveur Wi-Fi arrêté"), 60000);
+    await new Promise((ok) => setTimeout(ok, 5000));
+    await ouvrirEquipe(banc.session);
+    const base = await activerPartage(banc.session);
+    for (const invite of banc.invites) invite.base = base;
+    await travail;
+    await banc.viderFiles();
+    const bilan = await banc.comparer();
+    console.log(`serveur relancé : ${resumeBilan(bilan)}, envois hors ligne ${banc.registre.horsLigne}`, bilan.details.slice(0, 10));
+    expect(banc.registre.horsLigne).toBeGreaterThan(0);
+    expect(bilanSain(bilan), resumeBilan(bilan)).toBe(true);
+    expect(await banc.chaine()).toMatch(/^Chaîne SHA-256 intacte/);
+  });
+
+  it("navigateur d'un invité rechargé avec des opérations en file : elles arrivent une fois", async () => {
+    banc = new BancPartage();
+    await banc.preparer(0);
+    const code = await creerCollaborateur(banc.session, "Julie Mabiala", "julie", "gestionnaire");
+    const navigateur = await lancerChromium();
+    try {
+      const page = await (await navigateur.newContext({ viewport: { width: 1280, height: 900 } })).newPage();
+      await rejoindre(page, banc.base, code, "Julie Mabiala");
+      await ouvrirModule(page);
+      await banc.session.cliquer(await banc.session.bouton("Arrêter le partage Wi-Fi"));
+      await page.getByText("Hors ligne (brouillons locaux actifs)").waitFor({ timeout: 60000 });
+      const noms = ["Université hors ligne 1", "Université hors ligne 2", "Université hors ligne 3"];
+      for (const nom of noms) {
+        await nouveauVoeu(page, nom);
+        await page.getByText(nom).first().waitFor({ timeout: 60000 });
+      }
+      await page.getByText("· 3 opération(s) en attente").waitFor({ timeout: 60000 });
+      // Back online, each send reaches the server but its answer is lost on the way:
+      // the guest keeps all three in its queue, though the server applied them.
+      let envois = 0;
+      await page.route("**/api/wifi/mutate", async (route) => {
+        envois += 1;
+        await route.fetch();
+        await route.abort("connectionreset");
+      });
+      await ouvrirEquipe(banc.session);
+      const base = await activerPartage(banc.session);
+      expect(base).toBe(banc.base);
+      await expect.poll(() => envois, { timeout: 60000 }).toBeGreaterThanOrEqual(1);
+      const file = await page.evaluate(() => JSON.parse(localStorage.getItem("veldor-wifi-offline-queue") ?? "[]").length);
+      expect(file).toBe(3);
+      await page.unroute("**/api/wifi/mutate");
+      await page.reload();
+      await page.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
+      await expect.poll(() => page.evaluate(() => localStorage.getItem("veldor-wifi-offline-queue")), { timeout: 60000 }).toBe("[]");
+
+      const lu = async () =>
+        banc!.session.executerAsync<{ noms: string[]; creations: number }>(
+          `const [noms, fin] = arguments;
+           const demande = indexedDB.open("veldor_com_veldor_orvanel");
+           demande.onsuccess = () => {
+             const t = demande.result.transaction(["voeux_universites", "journal"]);
+             const fiches = t.objectStore("voeux_universites").getAll();
+             const journal = t.objectStore("journal").getAll();
+             journal.onsuccess = () => {
+               const miennes = fiches.result.filter((f) => noms.includes(f.etablissement_ville));
+               const cibles = new Set(miennes.map((f) => "voeux_universites:" + f.id));
+               fin({ noms: miennes.map((f) => f.etablissement_ville).sort(), creations: journal.result.filter((e) => cibles.has(e.cible)).length });
+             };
+           };`,
+          noms,
+        );
+      await expect.poll(lu, { timeout: 60000 }).toEqual({ noms, creations: 3 });
+      // Several more pull cycles: nothing arrives a second time.
+      await new Promise((ok) => setTimeout(ok, 6000));
+      expect(await lu()).toEqual({ noms, creations: 3 });
+      console.log(`rechargement : ${envois} envoi(s) sans réponse avant le rechargement, 3 fiches présentes une fois`);
+    } finally {
+      await navigateur.close();
+    }
+  });
+});

@@ -1,0 +1,128 @@
+// The sharing loop under load: the executable as the owner with sharing on,
+// N simulated guests writing over loopback, then the owner's store compared
+// with every answer the server gave. Used by the load benchmark and the
+// fault tests.
+import { attendreEtComparer, verifierChaine, type Bilan } from "./bilan";
+import { activerPartage, creerCollaborateur, creerProprietaire, ouvrirEquipe } from "./equipeProprietaire";
+import { connecter, InviteSimule, nouveauRegistre, premierAcces, type AccesCompte, type Registre } from "./inviteSimule";
+import { contient, dossiersTemporaires, Pilote, type Session } from "../webdriver";
+
+/** Guests per team account: the server keeps at most 10 live sessions per account. */
+const INVITES_PAR_COMPTE = 8;
+
+/** Inside the owner's window: the time of every bridge call, to measure the pull cycle. */
+const ESPION_PONT = `
+  const canal = window.webkit.messageHandlers.veldorPont;
+  const envoyer = canal.postMessage.bind(canal);
+  window.__appelsPont = [];
+  canal.postMessage = (message) => {
+    const commande = JSON.parse(message).commande;
+    const debut = performance.now();
+    const suivi = envoyer(message);
+    suivi.finally(() => window.__appelsPont.push({ commande, debut, fin: performance.now() })).catch(() => undefined);
+    return suivi;
+  };
+  return typeof window.webkit.messageHandlers.veldorPont.postMessage === "function";`;
+
+/** Pull-cycle durations (pull asked → snapshot pushed) seen by the espion. */
+export async function dureesCycles(session: Session): Promise<number[]> {
+  const appels = await session.executer<{ commande: string; debut: number; fin: number }[]>(`return window.__appelsPont ?? []`);
+  const durees: number[] = [];
+  for (const [rang, appel] of appels.entries()) {
+    if (appel.commande !== "tirer_mutations_wifi") continue;
+    const poussee = appels.slice(rang + 1).find((a) => a.commande === "maj_snapshot_wifi" && a.debut >= appel.fin);
+    if (poussee) durees.push(poussee.fin - appel.debut);
+  }
+  return durees;
+}
+
+export class BancPartage {
+  readonly dossiers = dossiersTemporaires();
+  readonly pilote = new Pilote();
+  session!: Session;
+  base = "";
+  readonly registre: Registre = nouveauRegistre();
+  readonly acces: AccesCompte[] = [];
+  invites: InviteSimule[] = [];
+
+  get environnement() {
+    return { HOME: this.dossiers.maison, XDG_DATA_HOME: this.dossiers.donnees, LOCALAPPDATA: "", USERPROFILE: "" };
+  }
+
+  /** Identifiers the guests write under, to pick their journal entries. */
+  get auteurs(): string[] {
+    return this.acces.map((a) => a.identifiant);
+  }
+
+  /** A fresh installation, sharing on, one manager account per 8 guests, guests signed in. */
+  async preparer(nombreInvites: number): Promise<void> {
+    await this.pilote.demarrer(this.environnement);
+    this.session = await this.pilote.ouvrirSession();
+    await creerProprietaire(this.session);
+    await ouvrirEquipe(this.session);
+    this.base = await activerPartage(this.session);
+    const comptes = Math.ceil(nombreInvites / INVITES_PAR_COMPTE);
+    const codes: string[] = [];
+    for (let rang = 1; rang <= comptes; rang += 1) {
+      codes.push(await creerCollaborateur(this.session, `Collaborateur ${rang}`, `charge${rang}`, "gestionnaire"));
+    }
+    this.acces.push(...(await Promise.all(codes.map((code) => premierAcces(this.base, code)))));
+    const jetons = await Promise.all(
+      Array.from({ length: nombreInvites }, (_, rang) => connecter(this.base, this.acces[rang % comptes]!)),
+    );
+    this.invites = jetons.map((jeton) => new InviteSimule(this.base, jeton, this.registre));
+    if (!(await this.session.executer<boolean>(ESPION_PONT))) throw new Error("espion du pont non posé");
+  }
+
+  /** Every guest works for `dureeMs`, pausing 50–250 ms between changes. */
+  async travailler(dureeMs: number): Promise<void> {
+    const fin = Date.now() + dureeMs;
+    await Promise.all(this.invites.map((invite) => invite.travailler(fin, () => 50 + Math.random() * 200)));
+  }
+
+  /** Sends what guests still hold offline, until every queue is empty. */
+  async viderFiles(delaiMs = 120000): Promise<void> {
+    const fin = Date.now() + delaiMs;
+    while (this.invites.some((i) => i.fileHorsLigne > 0)) {
+      if (Date.now() > fin) throw new Error("files hors ligne jamais vidées");
+      await Promise.all(this.invites.map((i) => i.viderFile()));
+      await new Promise((ok) => setTimeout(ok, 500));
+    }
+  }
+
+  /** SIGKILL to the owner's executable, by the ids of the processes this driver started. */
+  tuerProprietaire(): void {
+    const pids = this.pilote.processusLances();
+    if (pids.length === 0) throw new Error("aucun exécutable à arrêter");
+    for (const pid of pids) process.kill(pid, "SIGKILL");
+  }
+
+  /** The executable started again on the same data, unlocked with the owner's PIN. */
+  async redemarrerProprietaire(): Promise<void> {
+    await this.session.fermer().catch(() => undefined);
+    this.session = await this.pilote.ouvrirSession();
+    await this.session.attendre(contient("Déverrouiller l'application"), 60000);
+    await this.session.saisir(await this.session.champ("Code PIN (6 chiffres)"), "246810");
+    await this.session.cliquer(await this.session.bouton("Déverrouiller l'application"));
+    await this.session.attendre(contient("Tableau de bord — Mon Entreprise"), 60000);
+  }
+
+  async comparer(): Promise<Bilan> {
+    return (await attendreEtComparer(this.session, this.registre, this.auteurs)).bilan;
+  }
+
+  chaine(): Promise<string> {
+    return verifierChaine(this.session);
+  }
+
+  async fermer(): Promise<void> {
+    await this.session?.fermer().catch(() => undefined);
+    await this.pilote.arreter();
+    this.dossiers.nettoyer();
+  }
+}
+
+export const resumeBilan = (b: Bilan) =>
+  `acceptées ${b.acceptees}, présentes ${b.presentes}, doublées ${b.doublees}, manquantes ${b.manquantes}, ` +
+  `refusées (409) ${b.refusees} dont présentes ${b.refuseesPresentes}, rejeux ${b.rejeux}, versions non croissantes ${b.versionsNonCroissantes}, ` +
+  `anomalies ${b.anomalies.length}`;
