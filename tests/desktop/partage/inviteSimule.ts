@@ -37,7 +37,13 @@ export interface AccesCompte {
 
 /** First access of an account created by the owner with "initial1" / "111111". */
 export async function premierAcces(base: string, code: string): Promise<AccesCompte> {
-  const jonction = await appeler(base, "/api/wifi/rejoindre", { code, device_label: "Navigateur collaborateur" });
+  // The owner pushes the new invitation to the server just after showing it: wait for that push.
+  const fin = Date.now() + 60000;
+  let jonction = await appeler(base, "/api/wifi/rejoindre", { code, device_label: "Navigateur collaborateur" });
+  while (!jonction.corps.ok && String(jonction.corps.erreur).includes("introuvable") && Date.now() < fin) {
+    await attendre(500);
+    jonction = await appeler(base, "/api/wifi/rejoindre", { code, device_label: "Navigateur collaborateur" });
+  }
   const sel = String(jonction.corps.sel_hex ?? "");
   const identifiant = String(jonction.corps.identifiant ?? "");
   if (!jonction.corps.ok || !sel) throw new Error(`jonction refusée : ${JSON.stringify(jonction.corps)}`);
