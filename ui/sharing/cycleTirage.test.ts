@@ -92,6 +92,19 @@ describe("cycleTirageWifi", () => {
     expect(deps.evenements).toEqual(["comptes", "invitations:1", "etat:9"]);
   });
 
+  it("keeps an invitation made while the host held its own list: the host's statuses are laid over the stored ones", async () => {
+    const base = await ouvrirBase();
+    const invitation = (code: string, statut = "active") => ({ code, identifiant: `u${code}`, statut });
+    // "222222" was made after the host's copy; "111111" was used by a guest meanwhile.
+    await base.put("meta", { cle: "invitations_equipe", valeur: [invitation("222222"), invitation("111111")] });
+    hote([{ invitations_maj: [invitation("111111", "consommee"), invitation("333333", "expiree")] }]);
+    const deps = dependances();
+    await creerCycleTirage(deps)();
+    const attendues = [invitation("222222"), invitation("111111", "consommee"), invitation("333333", "expiree")];
+    expect((await base.get("meta", "invitations_equipe")).valeur).toEqual(attendues);
+    expect(deps.evenements).toEqual(["invitations:3", "etat:9"]);
+  });
+
   // The second case stands for a window closed mid-way: the progress written with f2 is lost with it.
   type Entree = { id?: string; cle?: string; valeur?: unknown };
   it.each([

@@ -3,7 +3,7 @@
 // applied: an error or a closed window can neither lose guests' changes nor
 // write one twice.
 import type { Compte } from "../access/comptes";
-import type { Invitation } from "../access/invitations";
+import { LIMITE_INVITATIONS, type Invitation } from "../access/invitations";
 import { dansTransaction, estTableModule, ecrireValeur, lireValeur, type TransactionEcriture } from "../store/base";
 import { enregistrerFiche, supprimerFiches } from "../store/fiches";
 import type { MutationTiree } from "./commandesHote";
@@ -82,8 +82,26 @@ async function remplacerComptes(comptes: readonly unknown[]): Promise<void> {
   });
 }
 
-function remplacerInvitations(invitations: readonly unknown[]): Promise<void> {
-  return dansTransaction(["meta"], (transaction) => ecrireValeur(transaction, "meta", "invitations_equipe", invitations));
+/**
+ * The host's statuses laid over the stored list. While a guest's use of an
+ * invitation is waiting to be pulled, the host keeps its own list and ignores
+ * the owner's pushes: an invitation made meanwhile is missing from the
+ * host's list and must not be dropped here.
+ */
+function fusionnerInvitations(recues: readonly unknown[]): Promise<Invitation[]> {
+  return dansTransaction(["meta"], async (transaction) => {
+    const stockees = await lireValeur("meta", "invitations_equipe", transaction);
+    const hote = recues.filter(estObjet);
+    const parCode = new Map(hote.map((invitation) => [String(invitation.code), invitation]));
+    const locales = Array.isArray(stockees) ? stockees.filter(estObjet) : [];
+    const codesLocaux = new Set(locales.map((invitation) => String(invitation.code)));
+    const fusion = [
+      ...locales.map((invitation) => parCode.get(String(invitation.code)) ?? invitation),
+      ...hote.filter((invitation) => !codesLocaux.has(String(invitation.code))),
+    ].slice(0, LIMITE_INVITATIONS) as unknown as Invitation[];
+    await ecrireValeur(transaction, "meta", "invitations_equipe", fusion);
+    return fusion;
+  });
 }
 
 /**
@@ -102,8 +120,7 @@ export async function appliquerLot(lot: LotTire, dejaAppliquees = 0): Promise<Re
     resultat.comptesModifies = true;
   }
   if (Array.isArray(lot.invitations_maj)) {
-    await remplacerInvitations(lot.invitations_maj);
-    resultat.invitations = lot.invitations_maj as Invitation[];
+    resultat.invitations = await fusionnerInvitations(lot.invitations_maj);
   }
   await stockerLot(null);
   return resultat;
