@@ -71,6 +71,10 @@ export interface Guet {
   /** Text that ends the wait; none: any text other than `avant`. */
   attendu?: string;
   avant?: string;
+  /** A regular expression the text must match to end the wait, instead of `attendu`. */
+  motif?: string;
+  /** Name of the measure, so that several can be watched on one page. */
+  nom?: string;
 }
 
 export interface Mesure {
@@ -78,25 +82,25 @@ export interface Mesure {
   texte: string;
 }
 
-type FenetreGuettee = { __mesure?: Mesure };
+type FenetreGuettee = { __mesures?: Record<string, Mesure> };
 
 /**
  * Runs inside the page: from the event (or the navigation) to the frame drawn
  * after the watched text has become the awaited one. The result lands in
- * `window.__mesure`.
+ * `window.__mesures[nom]`.
  */
-export function guetter({ selecteur, evenement, attendu, avant = "" }: Guet): void {
-  const fenetre = window as unknown as FenetreGuettee;
-  delete fenetre.__mesure;
+export function guetter({ selecteur, evenement, attendu, avant = "", motif, nom = "mesure" }: Guet): void {
+  const mesures = ((window as unknown as FenetreGuettee).__mesures ??= {});
+  delete mesures[nom];
   let debut = 0;
   let arme = !evenement;
   const verifier = () => {
     if (!arme) return;
     const texte = document.querySelector(selecteur)?.textContent ?? "";
-    if (attendu === undefined ? texte === avant : texte !== attendu) return;
+    if (motif !== undefined ? !new RegExp(motif).test(texte) : attendu === undefined ? texte === avant : texte !== attendu) return;
     observateur.disconnect();
     // After the next animation frame's task, the new list has been painted.
-    requestAnimationFrame(() => setTimeout(() => (fenetre.__mesure = { ms: performance.now() - debut, texte })));
+    requestAnimationFrame(() => setTimeout(() => (mesures[nom] = { ms: performance.now() - debut, texte })));
   };
   const observateur = new MutationObserver(verifier);
   observateur.observe(document, { subtree: true, childList: true, characterData: true });
@@ -114,8 +118,11 @@ export function guetter({ selecteur, evenement, attendu, avant = "" }: Guet): vo
 }
 
 /** The measure armed by `guetter`, once it has landed. */
-export async function lireMesure(page: Page): Promise<Mesure> {
-  const resultat = await page.waitForFunction(() => (window as unknown as FenetreGuettee).__mesure, null, { polling: 100, timeout: 60000 });
+export async function lireMesure(page: Page, nom = "mesure"): Promise<Mesure> {
+  const resultat = await page.waitForFunction((cle) => (window as unknown as FenetreGuettee).__mesures?.[cle], nom, {
+    polling: 100,
+    timeout: 60000,
+  });
   return (await resultat.jsonValue()) as Mesure;
 }
 

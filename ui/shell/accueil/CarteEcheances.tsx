@@ -1,6 +1,6 @@
 // The dashboard's card of open deadlines: earliest first, grouped by urgency,
 // each row opening its record; and the calendar export of all of them.
-import { useMemo, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { catalogueModules, type IdModule } from "../../catalogue";
 import { BadgeStatut } from "../../workspace/ValeurCellule";
 import { Icone } from "../Icone";
@@ -45,9 +45,26 @@ function LigneEcheance({ echeance, onOuvrir }: { echeance: Echeance; onOuvrir: (
   );
 }
 
+/** True from just after the first paint: the card's work never delays the dashboard figures drawn above it. */
+function useApresPremiereImage(): boolean {
+  const [pret, setPret] = useState(false);
+  useEffect(() => {
+    let minuteur = 0;
+    const image = requestAnimationFrame(() => {
+      minuteur = window.setTimeout(() => setPret(true));
+    });
+    return () => {
+      cancelAnimationFrame(image);
+      clearTimeout(minuteur);
+    };
+  }, []);
+  return pret;
+}
+
 export function CarteEcheances({ tables, nomOrganisme, onOuvrir }: ProprietesCarteEcheances) {
+  const pret = useApresPremiereImage();
   // Today is read with the records: the card follows each new reading.
-  const echeances = useMemo(() => rassemblerEcheances(tables, new Date()), [tables]);
+  const echeances = useMemo(() => (pret ? rassemblerEcheances(tables, new Date()) : []), [tables, pret]);
   const [toutVoir, setToutVoir] = useState(false);
   const [message, setMessage] = useState("");
   const [enCours, setEnCours] = useState(false);
@@ -64,15 +81,22 @@ export function CarteEcheances({ tables, nomOrganisme, onOuvrir }: ProprietesCar
   }
 
   return (
-    <section className="veldor-echeances" aria-labelledby="veldor-echeances-titre" data-testid="carte-echeances">
+    <section
+      className="veldor-echeances"
+      aria-labelledby="veldor-echeances-titre"
+      aria-busy={!pret}
+      data-testid="carte-echeances"
+    >
       <div className="veldor-echeances-entete">
         <div>
           <h2 id="veldor-echeances-titre" className="veldor-accueil-sous-titre">
             Échéances
           </h2>
           <p className="veldor-echeances-resume" data-testid="resume-echeances">
-            {echeances.length === 0
-              ? "Rien à surveiller"
+            {!pret
+              ? "Recherche des échéances…"
+              : echeances.length === 0
+                ? "Rien à surveiller"
               : `${echeances.length} échéance(s) ouverte(s)${enRetard > 0 ? ` · ${enRetard} en retard` : ""}`}
           </p>
         </div>
@@ -91,7 +115,7 @@ export function CarteEcheances({ tables, nomOrganisme, onOuvrir }: ProprietesCar
           {message}
         </p>
       )}
-      {echeances.length === 0 ? (
+      {!pret ? null : echeances.length === 0 ? (
         <p className="veldor-echeances-vide">
           Aucune échéance ouverte : les dates des vœux, des pièces, des entretiens et des démarches visa à venir s'afficheront
           ici.
