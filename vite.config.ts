@@ -43,6 +43,8 @@ export default defineConfig({
     emptyOutDir: true,
     assetsDir: "assets",
     modulePreload: { polyfill: false },
+    // One style sheet, even for the screens whose scripts load on demand.
+    cssCodeSplit: false,
     chunkSizeWarningLimit: 3000,
   },
 });

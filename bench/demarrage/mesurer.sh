@@ -3,9 +3,11 @@
 # and the proportional memory (PSS) of the process with its web processes,
 # for the application and for a minimal WebKitGTK window (the floor), side by
 # side under one Xvfb. Usage: bench/demarrage/mesurer.sh [runs, default 10]
+# APPLICATION=path measures another build of the executable (an older interface, say).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 tours=${1:-10}
+application=${APPLICATION:-build/veldor-orvanel}
 
 cmake -S . -B build -G Ninja -DVELDOR_BENCH=ON >/dev/null
 cmake --build build --target veldor-orvanel fenetre_minimale sonde_premiere_peinture >/dev/null
@@ -20,7 +22,7 @@ sonde="build/bench/demarrage/sonde_premiere_peinture f6f7f9 2000"
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "
   for i in \$(seq $tours); do
     echo \"plancher \$($sonde build/bench/demarrage/fenetre_minimale)\"
-    echo \"application \$($sonde build/veldor-orvanel)\"
+    echo \"application \$($sonde $application)\"
   done" | tee "$maison/mesures.txt"
 
 python3 - "$maison/mesures.txt" <<'PY'

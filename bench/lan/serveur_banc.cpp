@@ -41,11 +41,14 @@ json snapshot_banc() {
   return json{{"comptes", json::array({compte})}, {"tables", std::move(tables)}};
 }
 
+// The script the interface page loads first (its other scripts load later, on demand).
 std::string premier_script(const veldor::ressources::TableRessources& table) {
-  for (const auto& entree : table.entrees()) {
-    if (entree.chemin.starts_with("/assets/") && entree.chemin.ends_with(".js")) return std::string(entree.chemin);
-  }
-  return "/favicon.svg";
+  const auto page = table.lire("/index.html");
+  const std::string debut = "src=\"./assets/";
+  const std::size_t position = page ? page->octets.find(debut) : std::string::npos;
+  if (position == std::string::npos) return "/favicon.svg";
+  const std::size_t nom = position + std::string_view("src=\".").size();  // at "/assets/…"
+  return page->octets.substr(nom, page->octets.find('"', nom) - nom);
 }
 
 }  // namespace

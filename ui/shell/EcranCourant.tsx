@@ -1,15 +1,18 @@
 // The screen of the main shell that the navigation points at.
+import { Suspense } from "react";
 import { catalogueModules, type IdModule } from "../catalogue";
 import type { EntreeJournal } from "../store/journal";
-import { EcranEquipe } from "../sharing/EcranEquipe";
-import { EcranModule } from "../workspace/EcranModule";
 import { EcranAccueil } from "./accueil/EcranAccueil";
 import { useShell } from "./ContexteShell";
-import { EcranAide } from "./ecrans/EcranAide";
-import { EcranAPropos } from "./ecrans/EcranAPropos";
-import { EcranJournal } from "./ecrans/EcranJournal";
-import { EcranParametres } from "./ecrans/EcranParametres";
-import { EcranFormation } from "./formation/EcranFormation";
+import {
+  EcranAide,
+  EcranAPropos,
+  EcranEquipe,
+  EcranFormation,
+  EcranJournal,
+  EcranModule,
+  EcranParametres,
+} from "./ecransDifferes";
 import { ecranPermis } from "./navigation/etatNavigation";
 import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
 import type { Structure } from "./structure";
@@ -24,6 +27,15 @@ export interface ProprietesEcranCourant {
 }
 
 export function EcranCourant(proprietes: ProprietesEcranCourant) {
+  // Nothing is drawn while a screen's script arrives (a moment, from memory).
+  return (
+    <Suspense fallback={null}>
+      <Ecran {...proprietes} />
+    </Suspense>
+  );
+}
+
+function Ecran(proprietes: ProprietesEcranCourant) {
   const shell = useShell();
   const { navigation, compte, droits, invite, structure } = shell;
   if (!ecranPermis(navigation.ecran, { droits, invite })) return null;

@@ -15,7 +15,7 @@ import { lireEtatVue, memoriserEtatVue } from "./etatVue";
 import { FeuilleActions } from "./FeuilleActions";
 import { FicheDetail } from "./FicheDetail";
 import { FormulaireFiche } from "./FormulaireFiche";
-import { filtrerFiches, TOUS_LES_STATUTS } from "./recherche";
+import { filtrerFiches, preparerRechercheEnAttente, TOUS_LES_STATUTS } from "./recherche";
 import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
 import { basculerTri, trierFiches, type EtatTri } from "./tri";
 import { useActionsDocuments } from "./useActionsDocuments";
@@ -113,6 +113,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     };
   }, [config, modeFormation, externes, versionListes]);
 
+  useEffect(() => preparerRechercheEnAttente(listes.fiches), [listes.fiches]);
   const rechercheDifferee = useDeferredValue(recherche);
   const affichees = useMemo(
     () => trierFiches(filtrerFiches(listes.fiches, config, rechercheDifferee, filtreStatut), config, tri),

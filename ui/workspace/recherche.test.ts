@@ -1,6 +1,12 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { catalogueModules, type Fiche } from "../catalogue";
-import { filtrerFiches, normaliserRecherche, TOUS_LES_STATUTS } from "./recherche";
+import {
+  filtrerFiches,
+  normaliserRecherche,
+  normaliserTexte,
+  preparerRechercheEnAttente,
+  TOUS_LES_STATUTS,
+} from "./recherche";
 
 const [voeux] = catalogueModules;
 if (!voeux) throw new Error("catalogue vide");
@@ -33,6 +39,40 @@ describe("normaliserRecherche", () => {
     ["   ", ""],
   ])("%j → %j", (saisie, attendu) => {
     expect(normaliserRecherche(saisie)).toBe(attendu);
+  });
+});
+
+describe("normaliserTexte", () => {
+  // ASCII text skips the decomposition: it must give what the decomposition gives.
+  it.each(["Lyon 2026-03-01", "ABC def_GHI", "12/03/2026", "Étudiant Élève", "ŒUVRE ça", "İstanbul", "ΣΟΦΊΑ", ""])(
+    "%j comme la décomposition complète",
+    (texte) => {
+      expect(normaliserTexte(texte)).toBe(texte.normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase());
+    },
+  );
+});
+
+describe("preparerRechercheEnAttente", () => {
+  afterEach(() => vi.useRealTimers());
+
+  it("prépare pendant l'attente de la page, puis la recherche trouve les mêmes fiches", () => {
+    vi.useFakeTimers();
+    const nombreuses = Array.from({ length: 3000 }, (_, rang) =>
+      fiche(`n${rang}`, { formation_visee: rang % 3 === 0 ? "Master Économie" : "Licence Droit" }),
+    );
+    const arreter = preparerRechercheEnAttente(nombreuses);
+    expect(vi.getTimerCount()).toBe(1);
+    vi.runAllTimers();
+    expect(vi.getTimerCount()).toBe(0);
+    arreter();
+    expect(filtrerFiches(nombreuses, voeux, "economie", TOUS_LES_STATUTS)).toHaveLength(1000);
+  });
+
+  it("s'arrête quand on le lui demande", () => {
+    vi.useFakeTimers();
+    const arreter = preparerRechercheEnAttente(fiches);
+    arreter();
+    expect(vi.getTimerCount()).toBe(0);
   });
 });
 

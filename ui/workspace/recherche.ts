@@ -4,9 +4,12 @@ import type { DefinitionChamp, DefinitionModule, ValeursFiche } from "../catalog
 export const TOUS_LES_STATUTS = "TOUS";
 
 const MARQUES_COMBINANTES = /[\u0300-\u036f]/g;
+const HORS_ASCII = /[^\u0000-\u007f]/;
 
 /** Accents and case removed, so that "etudiant" meets "Étudiant". */
 export function normaliserTexte(texte: string): string {
+  // Decomposing is the costly part, and plain ASCII has nothing to decompose.
+  if (!HORS_ASCII.test(texte)) return texte.toLowerCase();
   return texte.normalize("NFD").replace(MARQUES_COMBINANTES, "").toLowerCase();
 }
 
@@ -32,6 +35,36 @@ function texteCherchable(fiche: ValeursFiche): string {
     textesCherchables.set(fiche, texte);
   }
   return texte;
+}
+
+// Work done per slice of idle time, so that a keystroke never waits long behind it.
+const TRANCHE_MS = 8;
+
+/**
+ * Prepares the searchable text of the records a little at a time while the
+ * page is idle, so that the first keystroke of a long list finds it ready.
+ * Returns what stops it (the list was read again or the screen closed).
+ */
+export function preparerRechercheEnAttente(fiches: readonly ValeursFiche[]): () => void {
+  let rang = 0;
+  let prochaine: (() => void) | null = null;
+  const planifier = () => {
+    if (typeof requestIdleCallback === "function") {
+      const poignee = requestIdleCallback(tranche);
+      prochaine = () => cancelIdleCallback(poignee);
+    } else {
+      const poignee = setTimeout(tranche, 0);
+      prochaine = () => clearTimeout(poignee);
+    }
+  };
+  function tranche() {
+    const fin = performance.now() + TRANCHE_MS;
+    while (rang < fiches.length && performance.now() < fin) texteCherchable(fiches[rang++]!);
+    if (rang < fiches.length) planifier();
+    else prochaine = null;
+  }
+  planifier();
+  return () => prochaine?.();
 }
 
 /** The records that pass the status filter and contain the search text in any of their stored values. */

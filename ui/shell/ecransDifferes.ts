@@ -1,0 +1,15 @@
+// Screens that start-up does not draw: each is its own script, loaded the
+// first time it opens, so the first screen carries only what it shows.
+import { lazy } from "react";
+
+export const EcranModule = lazy(() => import("../workspace/EcranModule").then((m) => ({ default: m.EcranModule })));
+export const EcranEquipe = lazy(() => import("../sharing/EcranEquipe").then((m) => ({ default: m.EcranEquipe })));
+export const EcranAide = lazy(() => import("./ecrans/EcranAide").then((m) => ({ default: m.EcranAide })));
+export const EcranAPropos = lazy(() => import("./ecrans/EcranAPropos").then((m) => ({ default: m.EcranAPropos })));
+export const EcranJournal = lazy(() => import("./ecrans/EcranJournal").then((m) => ({ default: m.EcranJournal })));
+export const EcranParametres = lazy(() =>
+  import("./ecrans/EcranParametres").then((m) => ({ default: m.EcranParametres })),
+);
+export const EcranFormation = lazy(() =>
+  import("./formation/EcranFormation").then((m) => ({ default: m.EcranFormation })),
+);
