@@ -48,6 +48,7 @@ if [[ -z $serveur ]]; then
 fi
 
 travail=$(mktemp -d)
+chmod 755 "$travail"  # nginx's workers read the files as another user
 export LOCALAPPDATA=$travail  # the state file of this run only
 nginx_pid=
 arreter() {
@@ -97,6 +98,10 @@ EOF
 /usr/sbin/nginx -p "$travail" -c "$travail/nginx.conf" -g "daemon off;" &
 nginx_pid=$!
 for _ in $(seq 50); do curl -sf "http://127.0.0.1:$port_nginx/api/wifi/info" >/dev/null && break; sleep 0.1; done
+for chemin in /api/wifi/info "$script" /api/wifi/snapshot; do
+  curl -sf "http://127.0.0.1:$port_nginx$chemin" | cmp -s - "$www$chemin" ||
+    { echo "nginx ne sert pas les mêmes octets pour $chemin" >&2; exit 1; }
+done
 
 # CPU ticks (user + system) of a process and of its children (nginx's workers).
 ticks() {
