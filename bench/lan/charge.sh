@@ -57,7 +57,7 @@ arreter() {
   wait
   rm -rf "$travail"
 }
-coproc SERVEUR { "$serveur"; }
+coproc SERVEUR { exec "$serveur"; }
 serveur_pid=$SERVEUR_PID
 trap arreter EXIT
 read -r port jeton script <&"${SERVEUR[0]}"
