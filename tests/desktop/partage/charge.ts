@@ -16,13 +16,25 @@ const ESPION_PONT = `
   const envoyer = canal.postMessage.bind(canal);
   window.__appelsPont = [];
   canal.postMessage = (message) => {
-    const commande = JSON.parse(message).commande;
+    // Only the head of the message: parsing a whole snapshot here would stall the page itself.
+    const commande = /"commande":"([^"]*)"/.exec(message.slice(0, 100))?.[1];
     const debut = performance.now();
     const suivi = envoyer(message);
     suivi.finally(() => window.__appelsPont.push({ commande, debut, fin: performance.now() })).catch(() => undefined);
     return suivi;
   };
+  // The longest time the page's thread could not run a 50 ms timer.
+  window.__plusLongBlocage = 0;
+  let precedent = performance.now();
+  setInterval(() => {
+    const maintenant = performance.now();
+    window.__plusLongBlocage = Math.max(window.__plusLongBlocage, maintenant - precedent - 50);
+    precedent = maintenant;
+  }, 50);
   return typeof window.webkit.messageHandlers.veldorPont.postMessage === "function";`;
+
+/** The longest stall of the owner's page since the espion was set. */
+export const plusLongBlocage = (session: Session) => session.executer<number>(`return window.__plusLongBlocage ?? 0`);
 
 /** Pull-cycle durations (pull asked → snapshot pushed) seen by the espion. */
 export async function dureesCycles(session: Session): Promise<number[]> {
@@ -72,6 +84,20 @@ export class BancPartage {
     );
     this.invites = jetons.map((jeton) => new InviteSimule(this.base, jeton, this.registre));
     if (!(await this.session.executer<boolean>(ESPION_PONT))) throw new Error("espion du pont non posé");
+  }
+
+  /** Records written straight into the owner's store before the load, as a bigger file would hold. */
+  async semer(fiches: Record<string, Record<string, unknown>[]>): Promise<void> {
+    await this.session.executerAsync(
+      `const [fiches, fin] = arguments;
+       const demande = indexedDB.open("veldor_com_veldor_orvanel");
+       demande.onsuccess = () => {
+         const t = demande.result.transaction(Object.keys(fiches), "readwrite");
+         for (const [table, liste] of Object.entries(fiches)) for (const fiche of liste) t.objectStore(table).put(fiche);
+         t.oncomplete = () => { demande.result.close(); fin(true); };
+       };`,
+      fiches,
+    );
   }
 
   /** Every guest works for `dureeMs`, pausing 50–250 ms between changes. */
