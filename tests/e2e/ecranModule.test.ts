@@ -140,14 +140,21 @@ describe("liste d'un module", () => {
     expect(await tableau(page).locator("tfoot").innerText()).toMatch(/Total \(3\)\s+525 000 FCFA/);
 
     await page.getByRole("button", { name: "Outils ▾" }).click();
-    expect(await page.getByRole("menu").getByRole("button").allInnerTexts()).toEqual([
+    const outils = page.getByRole("group", { name: "Outils" });
+    expect(await outils.getByRole("button").allInnerTexts()).toEqual([
       "Importer CSV",
       "CSV",
       "Alignement",
       "Aperçu",
       "Fiche vierge",
     ]);
+    // Escape closes it and gives focus back to its button.
+    await outils.getByRole("button", { name: "CSV", exact: true }).focus();
+    await page.keyboard.press("Escape");
+    await outils.waitFor({ state: "detached" });
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Outils ▾");
     // The shell's back action closes the menu before anything else.
+    await page.getByRole("button", { name: "Outils ▾" }).click();
     await retourShell(page);
     expect(await page.getByRole("button", { name: "Outils ▾" }).isVisible()).toBe(true);
 

@@ -67,7 +67,7 @@ export function CartePartage({ message, annoncer }: { message: string; annoncer:
               lien d'invitation (15 min).
             </p>
           ) : (
-            <div className="veldor-partage-defilement">
+            <div className="veldor-partage-defilement" tabIndex={0} role="region" aria-label="Appareils secondaires connectés">
               <table className="veldor-partage-table">
                 <thead>
                   <tr>

@@ -20,7 +20,7 @@ function PremierAcces({ compte }: { compte: Compte }) {
 
 export function TableauComptes({ comptes, inviter, basculerActivation }: ProprietesTableauComptes) {
   return (
-    <div className="veldor-partage-defilement">
+    <div className="veldor-partage-defilement" tabIndex={0} role="region" aria-label="Comptes de l'équipe">
       <table className="veldor-partage-table" aria-label="Comptes de l'équipe">
         <thead>
           <tr>

@@ -28,6 +28,7 @@ interface ProprietesEnteteModule {
 export function EnteteModule(props: ProprietesEnteteModule) {
   const { vue, telephone, menuOuvert } = props;
   const refFichier = useRef<HTMLInputElement>(null);
+  const refBoutonOutils = useRef<HTMLButtonElement>(null);
   // Every tool closes the phone menu once chosen.
   const choisir = (action: () => void) => () => {
     props.onMenu(false);
@@ -72,12 +73,28 @@ export function EnteteModule(props: ProprietesEnteteModule) {
       {vue === "liste" && (
         <div className="veldor-module-outils veldor-no-print">
           {telephone ? (
-            <div className="veldor-menu-outils">
-              <button type="button" className="veldor-mod-bouton" aria-expanded={menuOuvert} onClick={() => props.onMenu(!menuOuvert)}>
+            // A disclosure, not a menu: it holds buttons and a choice of orientation.
+            <div
+              className="veldor-menu-outils"
+              onKeyDown={(evenement) => {
+                if (evenement.key !== "Escape" || !menuOuvert) return;
+                evenement.stopPropagation();
+                props.onMenu(false);
+                refBoutonOutils.current?.focus();
+              }}
+            >
+              <button
+                ref={refBoutonOutils}
+                type="button"
+                className="veldor-mod-bouton"
+                aria-expanded={menuOuvert}
+                aria-controls="veldor-menu-outils-liste"
+                onClick={() => props.onMenu(!menuOuvert)}
+              >
                 {menuOuvert ? "Outils ▴" : "Outils ▾"}
               </button>
               {menuOuvert && (
-                <div className="veldor-menu-outils-liste" role="menu">
+                <div id="veldor-menu-outils-liste" className="veldor-menu-outils-liste" role="group" aria-label="Outils">
                   {outils}
                 </div>
               )}

@@ -44,7 +44,7 @@ export function EnTete({ barreLateraleMasquee, basculerBarreLaterale }: Propriet
         <button
           type="button"
           className="veldor-bouton-menu veldor-mobile-tablet-only"
-          aria-label="Menu principal"
+          aria-label="Modules, menu principal"
           aria-expanded={navigation.tiroirModulesOuvert}
           aria-controls="veldor-tiroir-modules"
           onClick={() => shell.naviguer({ type: "basculerTiroirModules" })}

@@ -35,7 +35,7 @@ export function EcranJournal({ entrees }: EntreesEcranJournal) {
           {resultat}
         </p>
       )}
-      <div className="veldor-panneau veldor-tableau-defilant">
+      <div className="veldor-panneau veldor-tableau-defilant" tabIndex={0} role="region" aria-label="Entrées du journal">
         <table className="veldor-tableau-journal">
           <thead>
             <tr>

@@ -1,0 +1,95 @@
+// Every screen checked by axe-core on the WCAG 2.1 A and AA rules, in both
+// themes, wide and on a phone, with the phone's menus and sheets open.
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import { bancCoquille, fermer, installerProprietaire, LARGE, PIN_PROPRIETAIRE, verrouillerSession } from "../coquille/banc";
+import { deverrouiller } from "../coquille/banc";
+import { violationsAxe } from "./axe";
+
+const banc = bancCoquille();
+const PHONE = { width: 390, height: 844 };
+const THEMES = ["clair", "sombre"] as const;
+const ECRANS = ["Accueil", "Vœux", "Dossier EEF", "Entretien & TCF", "Visa & AVI", "Budget", "Équipe", "Audit", "Formation", "Aide", "À propos"];
+
+/** "screen theme width rule (impact): targets" for each violation, in both themes. */
+async function releverDansLesDeuxThemes(page: Page, etat: string): Promise<string[]> {
+  const releves: string[] = [];
+  for (const theme of THEMES) {
+    await page.evaluate((valeur) => document.documentElement.setAttribute("data-theme", valeur), theme);
+    const largeur = page.viewportSize()?.width;
+    for (const v of await violationsAxe(page)) releves.push(`${etat} ${theme} ${largeur} ${v.regle} (${v.impact}) : ${v.cibles.join(" | ")}`);
+  }
+  await page.evaluate(() => document.documentElement.setAttribute("data-theme", "clair"));
+  return releves;
+}
+
+async function ouvrirEcran(page: Page, ecran: string): Promise<void> {
+  await page.setViewportSize(LARGE);
+  await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button").filter({ hasText: ecran }).first().click();
+  await page.locator("h1").first().waitFor();
+}
+
+describe("accessibilité (axe-core, WCAG 2.1 A et AA)", () => {
+  it("aucune violation sur l'assistant, chaque écran et l'écran de verrouillage, à 1280 et 390 px, thèmes clair et sombre", async () => {
+    const session = await banc.ouvrir({ taille: LARGE });
+    const { page } = session;
+    const releves: string[] = [];
+    for (const taille of [LARGE, PHONE]) {
+      await page.setViewportSize(taille);
+      releves.push(...(await releverDansLesDeuxThemes(page, "Assistant")));
+    }
+    await page.setViewportSize(LARGE);
+    await installerProprietaire(page);
+    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
+    for (const ecran of [...ECRANS, "Paramètres"]) {
+      if (ecran === "Paramètres") {
+        await page.setViewportSize(LARGE);
+        await page.getByRole("banner").getByRole("button", { name: "Paramètres", exact: true }).click();
+      } else {
+        await ouvrirEcran(page, ecran);
+      }
+      for (const taille of [LARGE, PHONE]) {
+        await page.setViewportSize(taille);
+        releves.push(...(await releverDansLesDeuxThemes(page, ecran)));
+      }
+    }
+    await page.setViewportSize(LARGE);
+    await verrouillerSession(page);
+    for (const taille of [LARGE, PHONE]) {
+      await page.setViewportSize(taille);
+      releves.push(...(await releverDansLesDeuxThemes(page, "Verrouillage")));
+    }
+    await page.setViewportSize(LARGE);
+    await deverrouiller(page, "proprietaire", PIN_PROPRIETAIRE);
+    expect(releves).toEqual([]);
+    await fermer(session);
+  }, 600000);
+
+  it("aucune violation avec la fiche détaillée, le menu Outils, la feuille d'actions et le menu principal du téléphone ouverts", async () => {
+    const session = await banc.ouvrir({ taille: LARGE });
+    const { page } = session;
+    await installerProprietaire(page);
+    await page.getByRole("button", { name: "Charger des exemples (5 modules)" }).click();
+    await ouvrirEcran(page, "Vœux");
+    const releves: string[] = [];
+
+    await page.getByRole("button", { name: "Actions pour VOEU-ORV-002" }).or(page.getByText("VOEU-ORV-002").first()).first().waitFor();
+    await page.setViewportSize(PHONE);
+    await page.getByRole("button", { name: "Outils ▾" }).click();
+    releves.push(...(await releverDansLesDeuxThemes(page, "Outils ouverts")));
+    await page.keyboard.press("Escape");
+
+    await page.getByRole("button", { name: "Actions pour VOEU-ORV-002" }).click();
+    const feuille = page.getByRole("dialog", { name: "VOEU-ORV-002" });
+    releves.push(...(await releverDansLesDeuxThemes(page, "Feuille d'actions")));
+    await feuille.getByRole("button", { name: "Ouvrir la fiche détaillée" }).click();
+    await feuille.waitFor({ state: "detached" });
+    releves.push(...(await releverDansLesDeuxThemes(page, "Fiche détaillée")));
+
+    await page.getByRole("button", { name: "Menu principal" }).click();
+    await page.getByRole("navigation", { name: "Menu principal" }).waitFor();
+    releves.push(...(await releverDansLesDeuxThemes(page, "Menu principal")));
+    expect(releves).toEqual([]);
+    await fermer(session);
+  }, 600000);
+});
