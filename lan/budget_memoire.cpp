@@ -2,10 +2,6 @@
 
 #include <utility>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace veldor::lan {
 
 bool BudgetMemoire::prendre(std::size_t octets) {
@@ -38,15 +34,6 @@ bool Reservation::agrandir(std::size_t octets) {
   if (!budget_ || !budget_->prendre(octets)) return false;
   octets_ += octets;
   return true;
-}
-
-void rendre_grands_tampons_au_systeme() {
-#if defined(__GLIBC__)
-  // A fixed threshold also stops glibc from raising it after each large
-  // free, which would keep later bodies in its heap.
-  static const bool regle = ::mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
-  (void)regle;
-#endif
 }
 
 }  // namespace veldor::lan

@@ -44,8 +44,4 @@ class Reservation {
   std::size_t octets_ = 0;
 };
 
-// Large buffers go back to the system as soon as they are freed, instead of
-// staying in the allocator's pools once a few large bodies have come and gone.
-void rendre_grands_tampons_au_systeme();
-
 }  // namespace veldor::lan

@@ -1,25 +1,15 @@
 #include "lan/jetons.hpp"
 
-#include <sys/random.h>
+#include "host/plateforme/aleatoire.hpp"
 
 #include <array>
-#include <cerrno>
 #include <cstddef>
-#include <system_error>
 
 namespace veldor::lan {
 
 std::string generer_jeton() {
   std::array<unsigned char, 32> octets{};
-  std::size_t lus = 0;
-  while (lus < octets.size()) {
-    const ssize_t n = getrandom(octets.data() + lus, octets.size() - lus, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "getrandom");
-    }
-    lus += static_cast<std::size_t>(n);
-  }
+  plateforme::octets_aleatoires(octets);
   static constexpr char chiffres[] = "0123456789abcdef";
   std::string jeton;
   jeton.reserve(octets.size() * 2);

@@ -1,7 +1,7 @@
 #include "lan/serveur.hpp"
 
+#include "host/plateforme/memoire.hpp"
 #include "lan/boucle_connexions.hpp"
-#include "lan/budget_memoire.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -38,7 +38,7 @@ std::variant<Ecoute, std::string> ouvrir_ecoute(std::uint16_t port) {
 }
 
 std::string lancer_ecoute(std::shared_ptr<WifiRuntime> runtime, Socket ecoute, SourcesStatiques sources) {
-  rendre_grands_tampons_au_systeme();
+  plateforme::rendre_grands_tampons_au_systeme();
   const auto ecoute_fermee = [runtime] {
     --runtime->ecouteurs_en_vie;
     runtime->ecouteurs_en_vie.notify_all();

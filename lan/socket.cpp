@@ -18,15 +18,15 @@ namespace veldor::lan {
 std::string description_erreur(int code) { return std::error_code(code, std::generic_category()).message(); }
 
 Socket::~Socket() {
-  if (descripteur_ >= 0) ::close(descripteur_);
+  if (valide()) ::close(static_cast<int>(descripteur_));
 }
 
-Socket::Socket(Socket&& autre) noexcept : descripteur_(std::exchange(autre.descripteur_, -1)) {}
+Socket::Socket(Socket&& autre) noexcept : descripteur_(std::exchange(autre.descripteur_, socket_invalide)) {}
 
 Socket& Socket::operator=(Socket&& autre) noexcept {
   if (this != &autre) {
-    if (descripteur_ >= 0) ::close(descripteur_);
-    descripteur_ = std::exchange(autre.descripteur_, -1);
+    if (valide()) ::close(static_cast<int>(descripteur_));
+    descripteur_ = std::exchange(autre.descripteur_, socket_invalide);
   }
   return *this;
 }
@@ -138,7 +138,7 @@ void attendre(std::span<Veille> veilles, std::chrono::milliseconds delai) {
   attentes.reserve(veilles.size());
   for (const Veille& veille : veilles) {
     const short evenements = static_cast<short>((veille.lecture ? POLLIN : 0) | (veille.ecriture ? POLLOUT : 0));
-    attentes.push_back(pollfd{veille.socket->descripteur(), evenements, 0});
+    attentes.push_back(pollfd{static_cast<int>(veille.socket->descripteur()), evenements, 0});
   }
   const int prets = ::poll(attentes.data(), attentes.size(), static_cast<int>(delai.count()));
   for (std::size_t i = 0; i < veilles.size(); ++i) veilles[i].prete = prets > 0 && attentes[i].revents != 0;

@@ -1,5 +1,6 @@
-// Thin owner of one socket, and the few calls the server makes on sockets:
-// every call to the system's socket interface lives in socket.cpp.
+// Thin owner of one socket (POSIX, or Winsock 2 on Windows), and the few
+// calls the server makes on sockets: every call to the system's socket
+// interface lives in socket.cpp or socket_windows.cpp.
 #pragma once
 
 #include <chrono>
@@ -14,6 +15,11 @@
 
 namespace veldor::lan {
 
+// The system's handle of a socket: a file descriptor, or a Winsock SOCKET
+// (whose INVALID_SOCKET is -1 in this type too).
+using DescripteurSocket = std::intptr_t;
+inline constexpr DescripteurSocket socket_invalide = -1;
+
 // The operating system's description of an error number.
 std::string description_erreur(int code);
 
@@ -27,15 +33,15 @@ struct Transfert {
 class Socket {
  public:
   Socket() = default;
-  explicit Socket(int descripteur) : descripteur_(descripteur) {}
+  explicit Socket(DescripteurSocket descripteur) : descripteur_(descripteur) {}
   ~Socket();
   Socket(Socket&& autre) noexcept;
   Socket& operator=(Socket&& autre) noexcept;
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
 
-  bool valide() const { return descripteur_ >= 0; }
-  int descripteur() const { return descripteur_; }
+  bool valide() const { return descripteur_ != socket_invalide; }
+  DescripteurSocket descripteur() const { return descripteur_; }
 
   // At most `taille` bytes; `fin` when the peer has closed, `attente` when a
   // non-blocking socket has nothing yet.
@@ -55,17 +61,17 @@ class Socket {
   std::variant<std::uint16_t, std::string> port_local() const;
 
  private:
-  int descripteur_ = -1;
+  DescripteurSocket descripteur_ = socket_invalide;
 };
 
 // A TCP listener on 0.0.0.0:port, or the system's description of the failure.
 std::variant<Socket, std::string> ecouter_tcp(std::uint16_t port);
 
 // One waiting connection of a non-blocking listener, itself non-blocking; on
-// failure, nothing and `erreur` holds the error number (EAGAIN when nobody
-// is waiting).
+// failure, nothing and `erreur` holds the error number.
 std::optional<Socket> accepter(const Socket& ecoute, int& erreur);
 
+// Whether an error of `accepter` only means that nobody is waiting.
 bool attente_vide(int erreur);
 
 // The local IPv4 address (host byte order) of the route toward `adresse`
@@ -87,7 +93,8 @@ struct Veille {
 void attendre(std::span<Veille> veilles, std::chrono::milliseconds delai);
 
 // How many files this process may hold open, after raising its own soft
-// limit toward the hard one (at most `souhaite`).
+// limit toward the hard one (at most `souhaite`); `souhaite` where the
+// system sets no such limit.
 std::size_t limite_fichiers_ouverts(std::size_t souhaite);
 
 }  // namespace veldor::lan

@@ -1,8 +1,7 @@
 #include "lan/texte.hpp"
 
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
+#include "host/plateforme/casse.hpp"
+
 #include <optional>
 
 namespace veldor::lan {
@@ -70,16 +69,9 @@ void ajouter_utf8(std::string& sortie, char32_t c) {
   }
 }
 
-// The C library's Unicode case tables, whatever the process's own locale is.
-locale_t locale_unicode() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
 char32_t minuscule(char32_t c) {
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-  const locale_t locale = locale_unicode();
-  return locale == nullptr ? c : static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
+  return plateforme::minuscule_unicode(c);
 }
 
 bool espace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }

@@ -10,6 +10,7 @@ paquets=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev zlib1g-dev nlohmann-json3-dev libgtest-dev
   xvfb xauth webkit2gtk-driver chromium poppler-utils zbar-tools librsvg2-bin
   dpkg-dev lintian desktop-file-utils appstream x11-utils
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest
 )
 
 manquants=()
@@ -36,6 +37,9 @@ if ! command -v node >/dev/null || ! node -e 'const [a,b]=process.versions.node.
   echo "Node.js 20.19 ou plus récent est nécessaire (trouvé : $(node --version 2>/dev/null || echo aucun))." >&2
   exit 1
 fi
+
+# Sources for the Windows build (scripts/test-windows.sh); the Linux suites do not need them.
+scripts/install-windows.sh || echo "Sources de Brotli indisponibles : la construction Windows échouera." >&2
 
 # npm packages exactly as locked; skipped when the lock file has not changed.
 if ! cmp -s package-lock.json node_modules/.veldor-lock 2>/dev/null; then

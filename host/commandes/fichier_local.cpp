@@ -2,6 +2,7 @@
 
 #include "host/commandes/base64.hpp"
 #include "host/plateforme/dossiers.hpp"
+#include "host/plateforme/fichiers.hpp"
 #include "host/plateforme/ouverture.hpp"
 #include "host/pont/nettoyer_nom.hpp"
 
@@ -16,9 +17,15 @@ namespace {
 
 std::string description(int erreur) { return std::error_code(erreur, std::generic_category()).message(); }
 
+// The path as UTF-8 text on every system (Windows keeps it in UTF-16).
+std::string texte_utf8(const std::filesystem::path& chemin) {
+  const std::u8string texte = chemin.u8string();
+  return std::string(texte.begin(), texte.end());
+}
+
 // Empty when the whole content reached the file.
 std::string ecrire_fichier(const std::filesystem::path& chemin, const std::string& contenu) {
-  std::FILE* fichier = std::fopen(chemin.c_str(), "wb");
+  std::FILE* fichier = plateforme::ouvrir_fichier(chemin, "wb");
   if (fichier == nullptr) return description(errno);
   const bool complet = std::fwrite(contenu.data(), 1, contenu.size(), fichier) == contenu.size();
   const int erreur_ecriture = errno;
@@ -56,8 +63,9 @@ pont::ResultatCommande enregistrer_fichier_local(std::string_view dossier_app, s
     std::filesystem::remove(provisoire, erreur);
     return pont::ErreurCommande{"Écriture fichier impossible : " + echec};
   }
-  if (ouvrir_apres) plateforme::ouvrir_avec_shell(chemin.string());  // a missing opener does not undo the save
-  return pont::json(chemin.string());
+  const std::string chemin_utf8 = texte_utf8(chemin);
+  if (ouvrir_apres) plateforme::ouvrir_avec_shell(chemin_utf8);  // a missing opener does not undo the save
+  return pont::json(chemin_utf8);
 }
 
 }  // namespace veldor::commandes

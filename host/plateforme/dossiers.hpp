@@ -14,7 +14,7 @@ std::optional<std::filesystem::path> dossier_donnees_locales();
 std::filesystem::path dossier_donnees_web();
 
 // Base folder of saved documents: the user's "Documents" folder (USERPROFILE,
-// else HOME), else LOCALAPPDATA, else the system's temporary folder.
+// else HOME outside Windows), else LOCALAPPDATA, else the system's temporary folder.
 std::filesystem::path dossier_documents();
 
 }  // namespace veldor::plateforme

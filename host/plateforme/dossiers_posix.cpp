@@ -22,11 +22,6 @@ std::optional<std::filesystem::path> dossier_donnees_locales() {
   return std::nullopt;
 }
 
-std::filesystem::path dossier_donnees_web() {
-  const auto base = dossier_donnees_locales().value_or(std::filesystem::temp_directory_path());
-  return base / "VELDOR" / "com.veldor.orvanel";
-}
-
 std::filesystem::path dossier_documents() {
   if (auto profil = variable("USERPROFILE")) return *profil / "Documents";
   if (auto maison = variable("HOME")) return *maison / "Documents";

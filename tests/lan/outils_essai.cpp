@@ -1,11 +1,8 @@
 #include "outils_essai.hpp"
 
+#include "../commun/client_tcp.hpp"
+#include "../commun/environnement_essai.hpp"
 #include "lan/commandes_wifi.hpp"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -16,23 +13,6 @@ namespace essai {
 namespace fs = std::filesystem;
 
 json ReponseLue::corps_json() const { return json::parse(corps, nullptr, false); }
-
-int ouvrir_connexion(std::uint16_t port, std::chrono::seconds attente) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  timeval duree{};
-  duree.tv_sec = static_cast<time_t>(attente.count());
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &duree, sizeof duree);
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  adresse.sin_port = htons(port);
-  adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 namespace {
 
@@ -58,21 +38,13 @@ void analyser(ReponseLue& reponse) {
 
 ReponseLue envoyer_brut(std::uint16_t port, const std::string& octets) {
   ReponseLue reponse;
-  const int fd = ouvrir_connexion(port);
-  if (fd < 0) {
+  ClientTcp client(port);
+  if (!client.valide()) {
     ADD_FAILURE() << "connexion impossible au port " << port;
     return reponse;
   }
-  std::string_view reste = octets;
-  while (!reste.empty()) {
-    const ssize_t n = ::send(fd, reste.data(), reste.size(), MSG_NOSIGNAL);
-    if (n <= 0) break;  // the server may close early on purpose
-    reste.remove_prefix(static_cast<std::size_t>(n));
-  }
-  char tampon[8192];
-  for (ssize_t n; (n = ::recv(fd, tampon, sizeof tampon, 0)) > 0;)
-    reponse.brute.append(tampon, static_cast<std::size_t>(n));
-  ::close(fd);
+  client.envoyer(octets);
+  reponse.brute = client.recevoir_tout();
   analyser(reponse);
   return reponse;
 }
@@ -85,26 +57,17 @@ ReponseLue requete(std::uint16_t port, const std::string& methode, const std::st
   return envoyer_brut(port, texte);
 }
 
-std::uint16_t port_libre() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in adresse{};
-  adresse.sin_family = AF_INET;
-  ::bind(fd, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse);
-  socklen_t taille = sizeof adresse;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&adresse), &taille);
-  ::close(fd);
-  return ntohs(adresse.sin_port);
-}
-
 DossierTemporaire::DossierTemporaire() {
   std::random_device alea;
-  chemin_ = fs::temp_directory_path() / ("veldor-essai-" + std::to_string(alea()) + std::to_string(alea()));
+  racine_ = fs::temp_directory_path() / ("veldor-essai-" + std::to_string(alea()) + std::to_string(alea()));
+  // Accented, as many users' profile folders are.
+  chemin_ = racine_ / u8"Données-Élève";
   fs::create_directories(chemin_);
 }
 
 DossierTemporaire::~DossierTemporaire() {
   std::error_code erreur;
-  fs::remove_all(chemin_, erreur);
+  fs::remove_all(racine_, erreur);
 }
 
 std::string lire_fichier(const fs::path& chemin) {
@@ -124,7 +87,8 @@ namespace {
 class DonneesLocalesParTest : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     dossier_ = std::make_unique<DossierTemporaire>();
-    ::setenv("LOCALAPPDATA", dossier_->chemin().c_str(), 1);
+    const std::u8string chemin = dossier_->chemin().u8string();
+    definir_variable("LOCALAPPDATA", std::string(chemin.begin(), chemin.end()));
   }
   void OnTestEnd(const ::testing::TestInfo&) override { dossier_.reset(); }
   std::unique_ptr<DossierTemporaire> dossier_;
@@ -137,7 +101,10 @@ const bool donnees_locales_installees = [] {
 
 }  // namespace
 
-fs::path donnees_locales() { return ::getenv("LOCALAPPDATA"); }
+fs::path donnees_locales() {
+  const std::string chemin = lire_variable("LOCALAPPDATA").value_or("");
+  return std::u8string(chemin.begin(), chemin.end());
+}
 
 fs::path fichier_etat(const std::string& dossier_paquet) {
   return donnees_locales() / "VELDOR" / dossier_paquet / "wifi_state.json";

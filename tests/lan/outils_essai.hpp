@@ -2,6 +2,7 @@
 // folders, and a server started with a clock the test moves by hand.
 #pragma once
 
+#include "../commun/client_tcp.hpp"
 #include "host/pont/repartiteur.hpp"
 #include "lan/statique.hpp"
 #include "lan/wifi_runtime.hpp"
@@ -30,11 +31,6 @@ struct ReponseLue {
   json corps_json() const;
 };
 
-// A connected TCP socket to 127.0.0.1:port that gives up reading after
-// `attente` (so a server that never answers fails the test instead of
-// hanging it); -1 when the connection fails.
-int ouvrir_connexion(std::uint16_t port, std::chrono::seconds attente = std::chrono::seconds(60));
-
 // Sends `octets` to 127.0.0.1:port, then reads until the server closes.
 ReponseLue envoyer_brut(std::uint16_t port, const std::string& octets);
 
@@ -42,10 +38,8 @@ ReponseLue envoyer_brut(std::uint16_t port, const std::string& octets);
 ReponseLue requete(std::uint16_t port, const std::string& methode, const std::string& cible,
                    const std::string& corps = "", const std::string& jeton = "");
 
-// A port that was free a moment ago (the server tries the nine next ones too).
-std::uint16_t port_libre();
-
-// A fresh empty folder under the system's temporary folder, removed at destruction.
+// A fresh empty folder under the system's temporary folder, its name with
+// accented letters, removed at destruction.
 class DossierTemporaire {
  public:
   DossierTemporaire();
@@ -55,6 +49,7 @@ class DossierTemporaire {
   const std::filesystem::path& chemin() const { return chemin_; }
 
  private:
+  std::filesystem::path racine_;
   std::filesystem::path chemin_;
 };
 

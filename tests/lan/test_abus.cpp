@@ -7,54 +7,15 @@
 #include "lan/sessions.hpp"
 #include "lan/snapshot.hpp"
 #include "lan/socket.hpp"
+#include "../commun/processus_essai.hpp"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 using namespace essai;
 
 namespace {
 
-// Sends what the socket takes at once; false when the server has closed.
-bool envoyer(int fd, std::string_view octets) {
-  while (!octets.empty()) {
-    const ssize_t n = ::send(fd, octets.data(), octets.size(), MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    octets.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Whether the server has closed this connection (or answered on it) within `attente`.
-bool fermee_par_le_serveur(int fd, std::chrono::milliseconds attente) {
-  pollfd attendu{fd, POLLIN, 0};
-  return ::poll(&attendu, 1, static_cast<int>(attente.count())) > 0;
-}
-
-std::size_t fils_du_processus() {
-  return static_cast<std::size_t>(
-      std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
-}
-
-std::size_t memoire_residente_kio() {
-  std::ifstream statut("/proc/self/status");
-  for (std::string ligne; std::getline(statut, ligne);) {
-    if (ligne.starts_with("VmRSS:")) return std::stoul(ligne.substr(6));
-  }
-  return 0;
-}
-
-struct Connexions {
-  std::vector<int> fds;
-  ~Connexions() {
-    for (const int fd : fds) ::close(fd);
-  }
-};
+using Connexions = std::vector<ClientTcp>;
 
 }  // namespace
 
@@ -66,16 +27,15 @@ TEST(Abus, MilleCentClientsLentsNEmpechentPasLesAutresReponses) {
   const std::size_t lents = std::min<std::size_t>(1100, (limite - 200) / 2);
   Connexions connexions;
   for (std::size_t i = 0; i < lents; ++i) {
-    const int fd = ouvrir_connexion(serveur.port());
-    ASSERT_GE(fd, 0) << i;
-    connexions.fds.push_back(fd);
-    envoyer(fd, "G");
+    ClientTcp& client = connexions.emplace_back(serveur.port());
+    ASSERT_TRUE(client.valide()) << i;
+    client.envoyer("G");
   }
   // Three rounds of one more byte each (one per second) from every slow
   // client; an ordinary request is answered in each round.
   const std::string debut = "ET /api/wifi/info HTTP/1.1\r\n";
   for (std::size_t octet = 0; octet < 3; ++octet) {
-    for (const int fd : connexions.fds) envoyer(fd, debut.substr(octet, 1));
+    for (ClientTcp& client : connexions) client.envoyer(debut.substr(octet, 1));
     const auto reponse = serveur.get("/api/wifi/info");
     EXPECT_EQ(reponse.code, 200) << "tour " << octet;
     EXPECT_EQ(reponse.corps_json()["mode_principal"], true);
@@ -89,19 +49,17 @@ TEST(Abus, RequeteTropLenteFermeeSansReponseApresLeDelaiTotal) {
   lan::LimitesServeur limites;
   limites.delais.requete = std::chrono::seconds(2);
   ServeurEssai serveur(snapshot_essai(), {}, nullptr, limites);
-  const int fd = ouvrir_connexion(serveur.port());
-  ASSERT_GE(fd, 0);
+  ClientTcp client(serveur.port());
+  ASSERT_TRUE(client.valide());
   // One byte every 200 ms: never 5 s without a byte, but the header block
   // never ends. Up to 30 s of trickling, far past the 2-second deadline.
   bool fermee = false;
   std::string recu;
-  envoyer(fd, "GET / HTTP/1.1\r\nX-Lent: ");
+  client.envoyer("GET / HTTP/1.1\r\nX-Lent: ");
   for (int i = 0; i < 150 && !fermee; ++i) {
-    if (!envoyer(fd, "a") || fermee_par_le_serveur(fd, std::chrono::milliseconds(200))) fermee = true;
+    if (!client.envoyer("a") || client.lisible_avant(std::chrono::milliseconds(200))) fermee = true;
   }
-  char tampon[256];
-  for (ssize_t n; (n = ::recv(fd, tampon, sizeof tampon, MSG_DONTWAIT)) > 0;) recu.append(tampon, n);
-  ::close(fd);
+  recu = client.recevoir_arrive();
   EXPECT_TRUE(fermee);
   EXPECT_EQ(recu, "");
   EXPECT_EQ(serveur.get("/api/wifi/info").code, 200);
@@ -112,26 +70,25 @@ TEST(Abus, CorpsRetenusBornesParLeBudgetEtRendusALaFermeture) {
   limites.budget_corps = 8 * 1024 * 1024;
   ServeurEssai serveur(snapshot_essai(), {}, nullptr, limites);
   const std::size_t avant = memoire_residente_kio();
+  ASSERT_GT(avant, 0u);
   // Twelve bodies of 4 MiB less 1000 bytes, each then held back: about
   // 48 MiB if the server kept them all.
   const std::string corps(4'194'304 - 1000, 'x');
   Connexions attaquants;
   for (int i = 0; i < 12; ++i) {
-    const int fd = ouvrir_connexion(serveur.port());
-    ASSERT_GE(fd, 0);
-    attaquants.fds.push_back(fd);
-    envoyer(fd, "POST /api/wifi/login HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n");
-    envoyer(fd, corps);
+    ClientTcp& attaquant = attaquants.emplace_back(serveur.port());
+    ASSERT_TRUE(attaquant.valide());
+    attaquant.envoyer("POST /api/wifi/login HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n");
+    attaquant.envoyer(corps);
   }
   std::size_t refuses = 0;
-  for (const int fd : attaquants.fds) refuses += fermee_par_le_serveur(fd, std::chrono::milliseconds(2000));
+  for (ClientTcp& attaquant : attaquants) refuses += attaquant.lisible_avant(std::chrono::milliseconds(2000));
   EXPECT_GE(refuses, 9u) << "an 8 MiB budget holds two such bodies";
   EXPECT_LT(memoire_residente_kio() - std::min(avant, memoire_residente_kio()), 40u * 1024);
   // Small bodies do not draw from the budget: a sign-in is answered meanwhile.
   EXPECT_EQ(serveur.post("/api/wifi/login", json{{"identifiant", "personne"}}).code, 401);
 
-  for (const int fd : attaquants.fds) ::close(fd);
-  attaquants.fds.clear();
+  attaquants.clear();
   // Once they are gone the whole budget is free again: a body larger than
   // what was left is read and answered.
   const std::string grand = json{{"identifiant", "personne"}, {"bourrage", std::string(6'000'000, 'y')}}.dump();

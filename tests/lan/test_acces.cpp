@@ -68,6 +68,17 @@ TEST(Sel, SelonLIdentifiant) {
   }
 }
 
+TEST(Sel, IdentifiantAccentueQuelleQueSoitLaCasse) {
+  json snapshot = snapshot_essai();
+  snapshot["comptes"].push_back(compte("c-eloise", "Éloïse", "operateur"));
+  ServeurEssai serveur(snapshot);
+  for (const std::string identifiant : {"%C3%89LO%C3%8FSE", "%C3%A9lo%C3%AFse", "%C3%89lo%C3%AFse"}) {
+    const auto reponse = serveur.get("/api/wifi/salt?identifiant=" + identifiant);
+    EXPECT_EQ(reponse.code, 200) << identifiant;
+    EXPECT_EQ(reponse.corps_json().value("sel_hex", ""), "sel-Éloïse") << identifiant;
+  }
+}
+
 TEST(Rejoindre, StatutsDesInvitations) {
   ServeurEssai serveur(snapshot_essai());
   const std::pair<std::string, std::pair<int, std::string>> refus[] = {

@@ -4,12 +4,8 @@
 #include "lan/adresse_locale.hpp"
 #include "lan/commandes_wifi.hpp"
 #include "lan/fichier_etat.hpp"
+#include "../commun/environnement_essai.hpp"
 #include "lan/serveur.hpp"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -24,6 +20,17 @@ std::optional<lan::Socket> occuper(std::uint16_t port) {
   auto ecoute = lan::ecouter_tcp(port);
   if (auto* socket = std::get_if<lan::Socket>(&ecoute)) return std::move(*socket);
   return std::nullopt;
+}
+
+// A dotted IPv4 text as a number (host byte order); nothing when it is not one.
+std::optional<std::uint32_t> ipv4(const std::string& texte) {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  char reste = 0;
+  if (std::sscanf(texte.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &reste) != 4 || a > 255 || b > 255 || c > 255 ||
+      d > 255) {
+    return std::nullopt;
+  }
+  return (a << 24) | (b << 16) | (c << 8) | d;
 }
 
 json demarrer(const std::shared_ptr<lan::WifiRuntime>& runtime, std::uint16_t port, const std::string& snapshot) {
@@ -119,17 +126,15 @@ TEST(AdresseLocale, AdressesAnnoncables) {
       {"192.168.1.23", true}, {"10.0.0.5", true},     {"172.16.4.2", true},  {"127.0.0.1", false}, {"127.8.9.1", false},
       {"0.0.0.0", false},     {"169.254.3.4", false}, {"169.253.0.1", true}, {"8.8.8.8", true},
   };
-  for (const auto& [texte, attendu] : cas) {
-    in_addr adresse{};
-    inet_pton(AF_INET, texte, &adresse);
-    EXPECT_EQ(lan::adresse_annoncable(ntohl(adresse.s_addr)), attendu) << texte;
-  }
+  for (const auto& [texte, attendu] : cas) EXPECT_EQ(lan::adresse_annoncable(*ipv4(texte)), attendu) << texte;
   const std::string detectee = lan::detecter_ip_locale();
-  in_addr adresse{};
-  ASSERT_EQ(inet_pton(AF_INET, detectee.c_str(), &adresse), 1) << detectee;
-  EXPECT_TRUE(detectee == "127.0.0.1" || lan::adresse_annoncable(ntohl(adresse.s_addr))) << detectee;
+  const auto adresse = ipv4(detectee);
+  ASSERT_TRUE(adresse) << detectee;
+  EXPECT_TRUE(detectee == "127.0.0.1" || lan::adresse_annoncable(*adresse)) << detectee;
 }
 
+// Linux network namespaces: Windows has none to run the probe in.
+#ifndef _WIN32
 TEST(AdresseLocale, SansReseau127001) {
   // A network namespace of its own has no route at all.
   const std::string commande = "unshare -rn '" SONDE_IP_LOCALE "' 2>/dev/null";
@@ -141,6 +146,7 @@ TEST(AdresseLocale, SansReseau127001) {
   if (!lue || statut != 0) GTEST_SKIP() << "unshare -rn indisponible : pas d'espace réseau isolé sur cette machine";
   EXPECT_STREQ(ligne, "127.0.0.1\n");
 }
+#endif
 
 TEST(FichierEtat, LesSessionsSurviventAuRedemarrage) {
   const auto horloge = std::make_shared<std::atomic<std::int64_t>>(instant_depart);
@@ -225,10 +231,14 @@ TEST(FichierEtat, DossierDuPaquetNettoye) {
     etat.identifiant_paquet = paquet;
     EXPECT_EQ(lan::chemin_fichier_etat(etat), fichier_etat(dossier)) << paquet;
   }
-  ::unsetenv("LOCALAPPDATA");
-  ::setenv("XDG_DATA_HOME", "/donnees", 1);
+  definir_variable("LOCALAPPDATA", std::nullopt);
+#ifdef _WIN32
+  EXPECT_EQ(lan::chemin_fichier_etat(etat), std::nullopt);  // no LOCALAPPDATA, no state file
+#else
+  definir_variable("XDG_DATA_HOME", "/donnees");
   EXPECT_EQ(lan::chemin_fichier_etat(etat), std::filesystem::path("/donnees/VELDOR/com.veldor.app/wifi_state.json"));
-  ::unsetenv("XDG_DATA_HOME");
+  definir_variable("XDG_DATA_HOME", std::nullopt);
+#endif
 }
 
 TEST(FichierEtat, UnFichierImpossibleNeFaitEchouerAucuneRequete) {

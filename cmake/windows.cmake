@@ -1,0 +1,46 @@
+# What the Linux build takes from Debian's development packages, made here for
+# the Windows target under the same target names: Brotli and GoogleTest built
+# from Debian's sources, nlohmann/json from its header-only package, and the
+# asset table generator taken from the Linux build (it runs on the build machine).
+enable_language(C)
+
+set(VELDOR_SOURCES_BROTLI "" CACHE PATH "Sources de Brotli (paquet source Debian « brotli »)")
+set(VELDOR_SOURCES_GOOGLETEST "/usr/src/googletest" CACHE PATH "Sources de GoogleTest (paquet Debian « googletest »)")
+set(VELDOR_GENERATEUR_TABLE "" CACHE FILEPATH "Générateur de la table des ressources construit pour la machine de construction")
+
+if(NOT EXISTS "${VELDOR_SOURCES_BROTLI}/c/include/brotli/decode.h")
+  message(FATAL_ERROR "VELDOR_SOURCES_BROTLI doit désigner les sources de Brotli (scripts/install-windows.sh les prépare).")
+endif()
+if(NOT EXISTS "${VELDOR_GENERATEUR_TABLE}")
+  message(FATAL_ERROR "VELDOR_GENERATEUR_TABLE doit désigner build/generer_table_ressources (scripts/build.sh le construit).")
+endif()
+
+file(GLOB VELDOR_BROTLI_C CONFIGURE_DEPENDS
+  "${VELDOR_SOURCES_BROTLI}/c/common/*.c"
+  "${VELDOR_SOURCES_BROTLI}/c/dec/*.c"
+  "${VELDOR_SOURCES_BROTLI}/c/enc/*.c")
+add_library(veldor_brotli STATIC ${VELDOR_BROTLI_C})
+target_include_directories(veldor_brotli SYSTEM PUBLIC "${VELDOR_SOURCES_BROTLI}/c/include")
+target_compile_options(veldor_brotli PRIVATE -w)
+add_library(PkgConfig::BROTLI ALIAS veldor_brotli)
+
+# Only the header folder is exposed: the rest of /usr/include is Linux's.
+file(COPY /usr/include/nlohmann DESTINATION "${CMAKE_BINARY_DIR}/entetes")
+add_library(veldor_nlohmann_json INTERFACE)
+target_include_directories(veldor_nlohmann_json SYSTEM INTERFACE "${CMAKE_BINARY_DIR}/entetes")
+add_library(nlohmann_json::nlohmann_json ALIAS veldor_nlohmann_json)
+
+add_executable(generer_table_ressources IMPORTED)
+set_target_properties(generer_table_ressources PROPERTIES IMPORTED_LOCATION "${VELDOR_GENERATEUR_TABLE}")
+
+# Winsock 2, BCryptGenRandom, ShellExecuteW and COM for the platform layer.
+set(VELDOR_BIBLIOTHEQUES_SYSTEME ws2_32 bcrypt shell32 ole32)
+# Wide-character Win32 calls, and no min/max macros over std::min/std::max.
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+
+function(veldor_googletest)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  add_subdirectory("${VELDOR_SOURCES_GOOGLETEST}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+endfunction()

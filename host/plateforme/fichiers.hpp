@@ -1,0 +1,13 @@
+// Opening files by their full path, whatever characters their names hold.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+
+namespace veldor::plateforme {
+
+// std::fopen on a path (Windows: its UTF-16 name, never the ANSI code page);
+// nullptr and errno set on failure.
+std::FILE* ouvrir_fichier(const std::filesystem::path& chemin, const char* mode);
+
+}  // namespace veldor::plateforme

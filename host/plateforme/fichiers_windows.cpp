@@ -1,0 +1,12 @@
+#include "host/plateforme/fichiers.hpp"
+
+#include <string>
+
+namespace veldor::plateforme {
+
+std::FILE* ouvrir_fichier(const std::filesystem::path& chemin, const char* mode) {
+  const std::wstring mode_large(mode, mode + std::char_traits<char>::length(mode));  // modes are ASCII
+  return ::_wfopen(chemin.c_str(), mode_large.c_str());
+}
+
+}  // namespace veldor::plateforme

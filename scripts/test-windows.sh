@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds the portable core for 64-bit Windows with mingw-w64 (asset
+# table, native commands, LAN server) with its GoogleTest suites, then runs
+# them under Wine in a prefix of its own (traffic on loopback only).
+# Needs scripts/install.sh (packages, Brotli's sources) and scripts/build.sh
+# (the interface in dist/ and the asset table generator in build/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+racine=$PWD
+
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DVELDOR_SOURCES_BROTLI="$racine/build-sources/brotli" \
+  -DVELDOR_GENERATEUR_TABLE="$racine/build/generer_table_ressources" >/dev/null
+cmake --build build-windows
+
+export WINEPREFIX="$racine/build-windows/wine" WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko prompts (the tests need neither), and no winebrowser: a
+# link opened by a test must never reach a browser of this machine.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winebrowser.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+# One Wine server for the prefix's set-up and all the test executables,
+# stopped on the way out.
+trap '"$wineserver" --kill 2>/dev/null || true' EXIT
+timeout 300 "$wine" wineboot --init
+"$wineserver" --persistent=60 &
+ctest --test-dir build-windows --output-on-failure --timeout 900
