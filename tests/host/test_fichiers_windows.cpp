@@ -109,7 +109,9 @@ TEST_F(MaisonWindows, EchecsSansRienLaisserOuAvecLeurMessage) {
 
   fs::create_directories(documents() / "VELDOR" / "dossier.pdf");
   EXPECT_EQ(erreur_de(veldor::commandes::enregistrer_fichier_local("VELDOR", "dossier.pdf", "QUJD", false)),
-            "Écriture fichier impossible : Permission denied");
+            "Écriture fichier impossible : Is a directory");
+  // The file written beside for the renaming is gone again.
+  EXPECT_EQ(std::distance(fs::directory_iterator(documents() / "VELDOR"), fs::directory_iterator()), 1);
 
   std::ofstream(documents() / "fichier") << "x";
   const std::string creation = erreur_de(veldor::commandes::enregistrer_fichier_local("fichier", "a.pdf", "QUJD", false));
