@@ -101,7 +101,12 @@ TEST(Abus, CorpsRetenusBornesParLeBudgetEtRendusALaFermeture) {
 }
 
 TEST(Abus, AfflueDeConnexionsVolumineusesSansBloquerLInformation) {
-  ServeurEssai serveur(snapshot_essai());
+  // Forty 4 MB bodies read 4 KiB at a time on a busy machine (or under
+  // Wine, where each socket call costs more) can take longer than the
+  // whole-request deadline; that deadline is not what is looked at here.
+  lan::LimitesServeur limites;
+  limites.delais.requete = std::chrono::minutes(2);
+  ServeurEssai serveur(snapshot_essai(), {}, nullptr, limites);
   // Forty sign-ins of 4 MB of JSON each, sent at once, none with an account.
   std::string corps = R"({"identifiant":"personne","pin_hash_hex":"0","bourrage":[)";
   while (corps.size() < 4'000'000) corps += R"({"a":[1,2,3],"b":"texte"},)";
