@@ -1,5 +1,5 @@
 // The frame around every screen of the main shell.
-import { useState, type ReactNode } from "react";
+import { useRef, useState, type ReactNode } from "react";
 import { BanniereInvite } from "../../sharing/invite/BanniereInvite";
 import { useShell } from "../ContexteShell";
 import { BarreContextuelle, BarreInferieure, BarreLaterale } from "./Barres";
@@ -26,8 +26,20 @@ function Bannieres() {
 
 export function CadrePrincipal({ children }: { children: ReactNode }) {
   const [barreLateraleMasquee, setBarreLateraleMasquee] = useState(false);
+  const ecranCourant = useRef<HTMLDivElement>(null);
   return (
     <div className={barreLateraleMasquee ? "veldor-cadre veldor-barre-laterale-masquee" : "veldor-cadre"}>
+      {/* Focus is moved by hand: a change of address would count as a step of the back history. */}
+      <a
+        className="veldor-lien-evitement veldor-no-print"
+        href="#veldor-ecran-courant"
+        onClick={(evenement) => {
+          evenement.preventDefault();
+          ecranCourant.current?.focus();
+        }}
+      >
+        Aller au contenu
+      </a>
       <Bannieres />
       <EnTete barreLateraleMasquee={barreLateraleMasquee} basculerBarreLaterale={() => setBarreLateraleMasquee((m) => !m)} />
       <TiroirModules />
@@ -35,7 +47,9 @@ export function CadrePrincipal({ children }: { children: ReactNode }) {
         <BarreLaterale />
         <div className="veldor-contenu">
           <BarreContextuelle />
-          <div className="veldor-ecran-courant">{children}</div>
+          <div id="veldor-ecran-courant" ref={ecranCourant} className="veldor-ecran-courant" tabIndex={-1}>
+            {children}
+          </div>
         </div>
       </div>
       <TiroirPlus />

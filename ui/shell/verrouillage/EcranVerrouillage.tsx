@@ -1,5 +1,5 @@
 // The lock screen of the owner's machine: an account and its 6-digit PIN.
-import { useId, useLayoutEffect, useRef, useState, type FormEvent } from "react";
+import { useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent } from "react";
 import type { EntreesEcranVerrouillage } from "../entreesEcrans";
 import { ajusterTitre } from "../cadre/ajusterTitre";
 import { LogoApplication } from "../cadre/Logos";
@@ -33,6 +33,9 @@ export function EcranVerrouillage({ comptes, raisonVerrouillage, onConnecte }: E
     window.addEventListener("resize", ajuster);
     return () => window.removeEventListener("resize", ajuster);
   }, []);
+
+  // The PIN is what the user came to type.
+  useEffect(() => champPin.current?.focus(), []);
 
   async function deverrouiller(evenement: FormEvent) {
     evenement.preventDefault();
