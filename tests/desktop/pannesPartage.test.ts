@@ -46,7 +46,11 @@ describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout
     banc = new BancPartage();
     await banc.preparer(6);
     await banc.travailler(3000);
-    // The owner's page is kept busy while guests write, so one pull takes everything at once.
+    // Everything accepted so far is in the store, so the host's queue is empty; a pull that was
+    // under way when the page is made busy below took nothing.
+    expect(bilanSain(await banc.comparer())).toBe(true);
+    // The owner's page is kept busy while guests write, so the next pull takes all of it at once:
+    // nothing accepted stays only in the host's memory when the process is killed.
     const occupee = banc.session.executer(`const fin = Date.now() + 6000; while (Date.now() < fin) {} return true;`);
     await new Promise((ok) => setTimeout(ok, 300));
     await banc.travailler(4000);

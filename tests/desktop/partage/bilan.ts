@@ -147,6 +147,8 @@ export async function attendreEtComparer(session: Session, registre: Registre, a
 /** The journal screen's own check of the SHA-256 chain: its verdict line. */
 export async function verifierChaine(session: Session): Promise<string> {
   await session.cliquer(await session.bouton("Audit"));
+  // The journal screen's code is loaded when first shown.
+  await session.attendre(`return [...document.querySelectorAll("button")].some((b) => b.textContent.includes("Vérifier l'intégrité SHA-256"))`, 60000);
   await session.cliquer(await session.bouton("Vérifier l'intégrité SHA-256"));
   const verdict = `/(Chaîne SHA-256 intacte|Anomalie détectée)[^\\n]*/.exec(document.body.innerText)?.[0] ?? ""`;
   await session.attendre(`return (${verdict}) !== ""`, 120000);
