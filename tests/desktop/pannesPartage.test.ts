@@ -18,7 +18,8 @@ afterEach(async () => {
 
 /**
  * Inside the owner's window: waits until a stored batch of at least `minimum`
- * mutations is partly written (at least a quarter, not all).
+ * mutations is partly written (between a quarter and a half, so that part is
+ * still to write when the kill lands).
  */
 const ATTENDRE_LOT_ENTAME = `
   const [minimum, fin] = arguments;
@@ -35,7 +36,7 @@ const ATTENDRE_LOT_ENTAME = `
   const limite = Date.now() + 100000;
   const tour = async () => {
     const { taille, rang } = await lire();
-    if (taille >= minimum && rang >= Math.max(1, taille / 4) && rang < taille) return fin({ taille, rang });
+    if (taille >= minimum && rang >= Math.max(1, taille / 4) && rang < taille / 2) return fin({ taille, rang });
     if (Date.now() > limite) return fin(null);
     setTimeout(tour, 5);
   };
