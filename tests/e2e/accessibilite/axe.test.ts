@@ -92,4 +92,58 @@ describe("accessibilité (axe-core, WCAG 2.1 A et AA)", () => {
     expect(releves).toEqual([]);
     await fermer(session);
   }, 600000);
+
+  it("anneaux de focus et bords des champs à 3:1 au moins contre ce qui les entoure, dans les deux thèmes", async () => {
+    const session = await banc.ouvrir({ taille: LARGE });
+    const { page } = session;
+    await installerProprietaire(page);
+    await ouvrirEcran(page, "Vœux");
+    await page.getByRole("button", { name: "Ajouter Vœu universitaire" }).click();
+    const mesures: string[] = [];
+    for (const theme of THEMES) {
+      await page.evaluate((valeur) => document.documentElement.setAttribute("data-theme", valeur), theme);
+      // A field, then the header's first button reached with Tab after the skip link.
+      await page.locator(".veldor-mod-input").first().focus();
+      mesures.push(`${theme} ${await contrastes(page)}`);
+      await page.getByRole("link", { name: "Aller au contenu" }).focus();
+      await page.keyboard.press("Tab");
+      mesures.push(`${theme} ${await contrastes(page)}`);
+    }
+    expect(mesures.filter((mesure) => mesure.includes("BUTTON"))).toHaveLength(2);
+    for (const mesure of mesures) {
+      const [, anneau, bord] = /anneau ([\d.]+) .*bord ([\d.]+)/.exec(mesure) ?? [];
+      expect(Number(anneau), mesure).toBeGreaterThanOrEqual(3);
+      if (mesure.includes("champ")) expect(Number(bord), mesure).toBeGreaterThanOrEqual(3);
+    }
+    await fermer(session);
+  });
 });
+
+/** Contrast of the focused element's outline, and of its border when it is a field, with the background around it. */
+function contrastes(page: Page): Promise<string> {
+  return page.evaluate(() => {
+    const rgb = (couleur: string) => (couleur.match(/[\d.]+/g) ?? []).slice(0, 4).map(Number);
+    const luminance = (couleur: string) => {
+      const [r = 0, v = 0, b = 0] = rgb(couleur).map((c) => c / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+      return 0.2126 * r + 0.7152 * v + 0.0722 * b;
+    };
+    const rapport = (a: string, b: string) => {
+      const [claire, sombre] = [luminance(a), luminance(b)].sort((x, y) => y - x) as [number, number];
+      return (claire + 0.05) / (sombre + 0.05);
+    };
+    const fondAutour = (element: Element | null): string => {
+      for (let courant = element?.parentElement; courant; courant = courant.parentElement) {
+        const fond = getComputedStyle(courant).backgroundColor;
+        const alpha = rgb(fond)[3];
+        if (alpha === undefined || alpha > 0) return fond;
+      }
+      return getComputedStyle(document.body).backgroundColor;
+    };
+    const actif = document.activeElement as HTMLElement;
+    const style = getComputedStyle(actif);
+    const fond = fondAutour(actif);
+    const champ = actif.matches("input, select, textarea");
+    if (style.outlineStyle === "none") return `${actif.tagName} sans anneau`;
+    return `${champ ? "champ" : actif.tagName} anneau ${rapport(style.outlineColor, fond).toFixed(2)} bord ${rapport(style.borderTopColor, fond).toFixed(2)}`;
+  });
+}
