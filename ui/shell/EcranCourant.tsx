@@ -1,5 +1,5 @@
 // The screen of the main shell that the navigation points at.
-import { Suspense } from "react";
+import { Suspense, useEffect } from "react";
 import { catalogueModules, type IdModule } from "../catalogue";
 import type { EntreeJournal } from "../store/journal";
 import { EcranAccueil } from "./accueil/EcranAccueil";
@@ -12,6 +12,7 @@ import {
   EcranJournal,
   EcranModule,
   EcranParametres,
+  prechargerEcranModule,
 } from "./ecransDifferes";
 import { ecranPermis } from "./navigation/etatNavigation";
 import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
@@ -27,6 +28,7 @@ export interface ProprietesEcranCourant {
 }
 
 export function EcranCourant(proprietes: ProprietesEcranCourant) {
+  useEffect(prechargerEcranModule, []);
   // Nothing is drawn while a screen's script arrives (a moment, from memory).
   return (
     <Suspense fallback={null}>

@@ -115,9 +115,12 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
 
   useEffect(() => preparerRechercheEnAttente(listes.fiches), [listes.fiches]);
   const rechercheDifferee = useDeferredValue(recherche);
+  // Sorted once per list and sort; a keystroke only filters (the sort is
+  // stable, so filtering the sorted list gives the same order).
+  const triees = useMemo(() => trierFiches(listes.fiches, config, tri), [listes.fiches, config, tri]);
   const affichees = useMemo(
-    () => trierFiches(filtrerFiches(listes.fiches, config, rechercheDifferee, filtreStatut), config, tri),
-    [listes.fiches, config, rechercheDifferee, filtreStatut, tri],
+    () => filtrerFiches(triees, config, rechercheDifferee, filtreStatut),
+    [triees, config, rechercheDifferee, filtreStatut],
   );
 
   const cleRendu = `${rechercheDifferee}|${filtreStatut}|${tri.colonne}|${tri.sens}`;

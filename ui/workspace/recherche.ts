@@ -1,4 +1,5 @@
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from "../catalogue";
+import { auRepos } from "../shell/auRepos";
 
 /** Filter value that keeps every status. */
 export const TOUS_LES_STATUTS = "TOUS";
@@ -47,24 +48,14 @@ const TRANCHE_MS = 8;
  */
 export function preparerRechercheEnAttente(fiches: readonly ValeursFiche[]): () => void {
   let rang = 0;
-  let prochaine: (() => void) | null = null;
-  const planifier = () => {
-    if (typeof requestIdleCallback === "function") {
-      const poignee = requestIdleCallback(tranche);
-      prochaine = () => cancelIdleCallback(poignee);
-    } else {
-      const poignee = setTimeout(tranche, 0);
-      prochaine = () => clearTimeout(poignee);
-    }
-  };
+  let annuler: (() => void) | null = null;
   function tranche() {
     const fin = performance.now() + TRANCHE_MS;
     while (rang < fiches.length && performance.now() < fin) texteCherchable(fiches[rang++]!);
-    if (rang < fiches.length) planifier();
-    else prochaine = null;
+    annuler = rang < fiches.length ? auRepos(tranche) : null;
   }
-  planifier();
-  return () => prochaine?.();
+  annuler = auRepos(tranche);
+  return () => annuler?.();
 }
 
 /** The records that pass the status filter and contain the search text in any of their stored values. */

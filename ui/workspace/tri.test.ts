@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { catalogueModules, type ValeursFiche } from "../catalogue";
-import { basculerTri, trierFiches, triParDefaut } from "./tri";
+import { filtrerFiches, TOUS_LES_STATUTS } from "./recherche";
+import { basculerTri, trierFiches, triParDefaut, type EtatTri } from "./tri";
 
 const [voeux, , , , budget] = catalogueModules;
 if (!voeux || !budget) throw new Error("catalogue incomplet");
@@ -70,4 +71,31 @@ describe("basculerTri et triParDefaut", () => {
     expect(triParDefaut(budget)).toEqual({ colonne: "date_mvt", sens: "desc" });
     expect(triParDefaut({ triDefaut: { colonne: "", sens: "asc" } })).toEqual({ colonne: "", sens: "desc" });
   });
+});
+
+describe("trier une fois puis filtrer", () => {
+  // The module screen sorts the list once and filters the sorted list at each keystroke.
+  const villes = ["Lyon", "Lille", "Nantes", "Lyon", "Paris"];
+  const fiches = Array.from({ length: 40 }, (_, rang) => ({
+    id: `f${rang}`,
+    etablissement_ville: villes[rang % villes.length],
+    date_limite: `${String(1 + (rang % 3)).padStart(2, "0")}/0${1 + (rang % 2)}/2026`,
+    montant_attendu: (rang % 4) * 1000,
+    formation_visee: rang % 2 ? "Master" : "Licence",
+  }));
+  const tris: EtatTri[] = [
+    { colonne: "date_limite", sens: "asc" },
+    { colonne: "date_limite", sens: "desc" },
+    { colonne: "montant_attendu", sens: "asc" },
+    { colonne: "formation_visee", sens: "desc" },
+    { colonne: "", sens: "desc" },
+  ];
+  it.each(tris.flatMap((tri) => ["ly", "l", "", "introuvable"].map((recherche) => [tri, recherche] as const)))(
+    "%j, recherche %j : même ordre que filtrer puis trier, égalités comprises",
+    (tri, recherche) => {
+      const filtrerPuisTrier = trierFiches(filtrerFiches(fiches, voeux, recherche, TOUS_LES_STATUTS), voeux, tri);
+      const trierPuisFiltrer = filtrerFiches(trierFiches(fiches, voeux, tri), voeux, recherche, TOUS_LES_STATUTS);
+      expect(cles(trierPuisFiltrer)).toEqual(cles(filtrerPuisTrier));
+    },
+  );
 });
