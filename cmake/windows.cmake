@@ -44,3 +44,7 @@ function(veldor_googletest)
   set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
   add_subdirectory("${VELDOR_SOURCES_GOOGLETEST}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
 endfunction()
+
+# zlib (Debian's libz-mingw-w64-dev) declares its *64 functions only when
+# asked; on Windows their offsets are the same 32-bit long as the others.
+set_property(TARGET ZLIB::ZLIB APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS _LARGEFILE64_SOURCE=1 _LFS64_LARGEFILE=1)

@@ -21,6 +21,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winebrowser.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
+# The Wine server holds a descriptor for every socket of the tests (over
+# 2,000 in the slow-clients test): soft file limit up to the hard one.
+ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 # One Wine server for the prefix's set-up and all the test executables,
 # stopped on the way out.
 trap '"$wineserver" --kill 2>/dev/null || true' EXIT

@@ -24,6 +24,7 @@ lancer "Navigateur (Chromium)" npm run --silent test:e2e
 lancer "Bureau (Xvfb + WebKitWebDriver)" xvfb-run -a -s "-screen 0 1600x1000x24" npm run --silent test:desktop
 lancer "Partage sous charge (10 invités × 15 s)" xvfb-run -a -s "-screen 0 1600x1000x24" node bench/partage/charge-invites.mjs 10 15
 lancer "Paquet Debian (CPack, lintian, apt, exécutable extrait)" xvfb-run -a -s "-screen 0 1600x1000x24" npm run --silent test:paquet
+lancer "Windows (mingw-w64 + Wine)" scripts/test-windows.sh
 
 if ((${#echecs[@]})); then
   printf 'Échec : %s\n' "${echecs[@]}" >&2
