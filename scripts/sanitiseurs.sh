@@ -33,15 +33,21 @@ case "${1:-}" in
   asan)
     configurer build-asan "$drapeaux_asan" -DVELDOR_FUZZ=ON
     cmake --build build-asan --target tests_host tests_lan
-    ctest --test-dir build-asan --output-on-failure --timeout 900 -E "^$test_memoire_rendue\$"
+    echecs=0
+    ctest --test-dir build-asan --output-on-failure --timeout 900 -E "^$test_memoire_rendue\$" || echecs=1
     ASAN_OPTIONS=quarantine_size_mb=0 \
-      ctest --test-dir build-asan --output-on-failure --timeout 900 --no-tests=error -R "^$test_memoire_rendue\$"
+      ctest --test-dir build-asan --output-on-failure --timeout 900 --no-tests=error -R "^$test_memoire_rendue\$" || echecs=1
+    exit "$echecs"
     ;;
   tsan)
     configurer build-tsan "$drapeaux_tsan"
     cmake --build build-tsan --target tests_lan
-    # tests_host is not built here: CTest lists it as "NOT_BUILT".
-    ctest --test-dir build-tsan --output-on-failure --timeout 900 -E '_NOT_BUILT$'
+    # tests_host is not built here: CTest lists it as "NOT_BUILT". The flood of
+    # forty 4 MB sign-ins counts answers made within the server's 10 s request
+    # deadline, which a server slowed down by ThreadSanitizer does not keep;
+    # it runs in the other two passes.
+    ctest --test-dir build-tsan --output-on-failure --timeout 900 \
+      -E '_NOT_BUILT$|^Abus.AfflueDeConnexionsVolumineusesSansBloquerLInformation$'
     ;;
   fuzz)
     secondes=${2:-60}

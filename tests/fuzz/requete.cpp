@@ -40,5 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   lan::decoder_pourcent(octets);
   lan::lire_longueur_contenu(octets);
   lan::jeton_bearer(octets);
+  lan::accepte_gzip(octets);
   return 0;
 }

@@ -91,11 +91,13 @@ TEST_F(RepartiteurEssai, ExceptionDuGestionnaireDevientUneErreur) {
 }
 
 TEST(PoolTaches, LesTachesTournentHorsDuFilAppelantEtSeChevauchent) {
-  veldor::pont::PoolTaches pool(4);
   std::mutex verrou;
   std::condition_variable cv;
   int arrivees = 0;
   std::set<std::thread::id> fils;
+  // Declared last so that it is destroyed first: its threads are joined
+  // before the variables their tasks still use go away.
+  veldor::pont::PoolTaches pool(4);
   for (int i = 0; i < 4; ++i) {
     pool.soumettre([&] {
       std::unique_lock garde(verrou);
