@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test suite: C++ (CTest,
-# then the LAN tests under TSan, and libFuzzer on the LAN server's input),
-# interface unit tests, browser tests (Chromium) and desktop tests (the real
-# executable under Xvfb), then builds and checks the Debian package. Exits
+# then under ASan + UBSan, the LAN tests under TSan, and libFuzzer on the LAN
+# server's input), interface unit tests, browser tests (Chromium) and desktop
+# tests (the real executable under Xvfb), then builds and checks the Debian
+# package, and the Windows build under Wine. Exits
 # non-zero when any suite fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,7 @@ lancer() {
 }
 
 lancer "C++ (CTest)" ctest --test-dir build --output-on-failure
+lancer "C++ sous ASan + UBSan (clang)" scripts/sanitiseurs.sh asan
 lancer "LAN sous TSan (clang)" scripts/sanitiseurs.sh tsan
 lancer "Fuzzing libFuzzer (60 s par harnais)" scripts/sanitiseurs.sh fuzz 60
 lancer "Interface (Vitest)" npm run --silent test:unit
