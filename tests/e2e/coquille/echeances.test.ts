@@ -53,14 +53,16 @@ async function installer(page: Page): Promise<void> {
     await ajouterFiches(page, table, fiches.map((fiche) => ({ ...modele(table), ...fiche })));
   }
   await page.reload();
-  await page.getByTestId("carte-echeances").waitFor();
+  await carte(page).waitFor();
 }
 
-const carte = (page: Page) => page.getByTestId("carte-echeances");
-const resume = (page: Page) => page.getByTestId("resume-echeances").innerText();
+/** The card once filled in: it gathers its deadlines just after the dashboard is drawn. */
+const carte = (page: Page) => page.locator('[data-testid="carte-echeances"][aria-busy="false"]');
+const resume = (page: Page) => carte(page).getByTestId("resume-echeances").innerText();
 /** Each row as "delay | name | detail | status". */
-const lignes = (page: Page) =>
-  carte(page)
+async function lignes(page: Page): Promise<string[]> {
+  await carte(page).waitFor();
+  return carte(page)
     .locator(".veldor-echeance")
     .evaluateAll((boutons) =>
       boutons.map((bouton) =>
@@ -69,6 +71,7 @@ const lignes = (page: Page) =>
           .join(" | "),
       ),
     );
+}
 
 async function capturer(page: Page, nom: string): Promise<void> {
   await mkdir(dossierCaptures, { recursive: true });
