@@ -265,16 +265,16 @@ describe("formulaire d'une fiche", () => {
     expect(await calendrier.getByRole("combobox", { name: "Année" }).inputValue()).toBe("2026");
     expect(await calendrier.getByRole("combobox", { name: "Mois" }).locator("option:checked").innerText()).toBe("Novembre");
     expect(await calendrier.locator("[role=columnheader]").allInnerTexts()).toEqual(["Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"]);
-    expect(await calendrier.locator("[aria-pressed=true]").innerText()).toBe("20");
-    await calendrier.getByRole("button", { name: "+10a" }).click();
-    await calendrier.getByRole("button", { name: "+10a" }).click();
-    await calendrier.getByRole("button", { name: "+10a" }).click();
+    expect(await calendrier.locator("[role=gridcell][aria-selected=true]").innerText()).toBe("20");
+    await calendrier.getByRole("button", { name: "10 ans plus tard" }).click();
+    await calendrier.getByRole("button", { name: "10 ans plus tard" }).click();
+    await calendrier.getByRole("button", { name: "10 ans plus tard" }).click();
     expect(await calendrier.getByRole("combobox", { name: "Année" }).inputValue()).toBe("2050");
     await calendrier.getByRole("combobox", { name: "Année" }).selectOption("2027");
     await calendrier.getByRole("combobox", { name: "Mois" }).selectOption({ label: "Mars" });
     // 1 March 2027 is a Monday: no empty cell before it.
-    expect(await calendrier.locator(".veldor-cal-grille > *").nth(7).innerText()).toBe("1");
-    await calendrier.getByRole("button", { name: "5", exact: true }).click();
+    expect(await calendrier.getByRole("gridcell").first().innerText()).toBe("1");
+    await calendrier.getByRole("button", { name: "vendredi 5 mars 2027" }).click();
     expect(await date.inputValue()).toBe("05/03/2027");
     expect(await calendrier.count()).toBe(0);
 

@@ -12,7 +12,7 @@ import {
 } from "../catalogue";
 import { Icone } from "../shell/Icone";
 import { Calendrier } from "./Calendrier";
-import { dateChoisie, moisInitial, type MoisCalendrier } from "./calendrier";
+import { dateChoisie, jourInitial, type JourCalendrier } from "./calendrier";
 import { attributsChampFormulaire, type ProfilLargeur } from "../disposition";
 import "./champDate.css";
 import "./formulaire.css";
@@ -43,14 +43,20 @@ export function ChampDate(props: ProprietesChampDate) {
   const { id, libelle, valeur, obligatoire = false, erreurExterne, onChange } = props;
   const { ratioPct = 25, profilLargeur = "modere", ligneIndex = 0, mobCol = "full" } = props;
   const [erreur, setErreur] = useState<string | null>(null);
-  const [moisAffiche, setMoisAffiche] = useState<MoisCalendrier | null>(null);
+  const [jourActif, setJourActif] = useState<JourCalendrier | null>(null);
   const refChamp = useRef<HTMLDivElement>(null);
   const refSaisie = useRef<HTMLInputElement>(null);
   const refSysteme = useRef<HTMLInputElement>(null);
   const dernierTap = useRef(0);
   const positionPremierClic = useRef(0);
-  const ouvert = moisAffiche !== null;
-  const fermer = () => setMoisAffiche(null);
+  const ouvert = jourActif !== null;
+  const refBouton = useRef<HTMLButtonElement>(null);
+  const fermer = () => setJourActif(null);
+  /** Closing from inside the calendar gives the focus back to the button that opened it. */
+  const fermerVersBouton = () => {
+    fermer();
+    refBouton.current?.focus();
+  };
 
   useEffect(() => {
     if (!ouvert) return;
@@ -58,10 +64,10 @@ export function ChampDate(props: ProprietesChampDate) {
       if (!refChamp.current?.contains(evenement.target as Node)) fermer();
     };
     document.addEventListener("pointerdown", pressionDehors);
-    window.addEventListener("veldor-back-cal", fermer);
+    window.addEventListener("veldor-back-cal", fermerVersBouton);
     return () => {
       document.removeEventListener("pointerdown", pressionDehors);
-      window.removeEventListener("veldor-back-cal", fermer);
+      window.removeEventListener("veldor-back-cal", fermerVersBouton);
     };
   }, [ouvert]);
 
@@ -75,7 +81,7 @@ export function ChampDate(props: ProprietesChampDate) {
     setErreur(resultat.valide ? null : resultat.erreur);
     if (refSysteme.current) refSysteme.current.value = isoDe(texte);
     onChange(texte);
-    fermer();
+    fermerVersBouton();
   };
 
   const saisir = (texte: string) => {
@@ -122,7 +128,7 @@ export function ChampDate(props: ProprietesChampDate) {
   const basculerCalendrier = () => {
     if (ouvert) return fermer();
     if (refSysteme.current) refSysteme.current.value = isoDe(valeur);
-    setMoisAffiche(moisInitial(valeur));
+    setJourActif(jourInitial(valeur));
   };
 
   const ouvrirSysteme = () => {
@@ -139,15 +145,12 @@ export function ChampDate(props: ProprietesChampDate) {
     if (evenement.key !== "Escape" || !ouvert) return;
     evenement.preventDefault();
     evenement.stopPropagation();
-    fermer();
-    refSaisie.current?.focus();
+    fermerVersBouton();
   };
 
-  const jourMarque = (() => {
-    const iso = isoDe(valeur);
-    if (!iso || !moisAffiche) return null;
-    const [annee, mois, jour] = iso.split("-").map(Number);
-    return annee === moisAffiche.annee && mois === moisAffiche.mois + 1 ? (jour ?? null) : null;
+  const jourMarque = ((): JourCalendrier | null => {
+    const [annee, mois, jour] = isoDe(valeur).split("-").map(Number);
+    return annee && mois && jour ? { annee, mois: mois - 1, jour } : null;
   })();
 
   const attributs = attributsChampFormulaire(
@@ -181,6 +184,7 @@ export function ChampDate(props: ProprietesChampDate) {
           onDoubleClick={() => selectionnerSegment(positionPremierClic.current)}
         />
         <button
+          ref={refBouton}
           type="button"
           className="veldor-date-bouton"
           title="Choisir dans le calendrier (sélection directe année / décennie)"
@@ -198,16 +202,16 @@ export function ChampDate(props: ProprietesChampDate) {
           aria-hidden="true"
           onChange={(e) => e.target.value && choisir(isoVersDateFr(e.target.value))}
         />
-        {moisAffiche && (
+        {jourActif && (
           <Calendrier
             libelle={libelle}
-            mois={moisAffiche}
+            jour={jourActif}
             jourMarque={jourMarque}
-            onMois={setMoisAffiche}
-            onJour={(jour) => choisir(dateChoisie(jour, moisAffiche))}
+            onDeplacer={setJourActif}
+            onChoisir={(jour) => choisir(dateChoisie(jour.jour, jour))}
             onAujourdHui={() => choisir(dateDuJourFr())}
             onSysteme={ouvrirSysteme}
-            onFermer={fermer}
+            onFermer={fermerVersBouton}
           />
         )}
       </div>
