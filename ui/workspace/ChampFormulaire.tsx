@@ -5,6 +5,7 @@ import {
   type LargeurMobile,
 } from "../catalogue";
 import { Icone } from "../shell/Icone";
+import { AideChamp } from "./AideChamp";
 import { ChampDate } from "./ChampDate";
 import { attributsChampFormulaire, type AgencementChamp } from "../disposition";
 import { SaisieMontant } from "./SaisieMontant";
@@ -32,9 +33,9 @@ const MOTIF_TELEPHONE = /telephone|tel|whatsapp/i;
 
 const texte = (valeur: unknown): string => (valeur === undefined || valeur === null ? "" : String(valeur));
 
-function Saisie(props: ProprietesChampFormulaire & { placeholder: string; idErreur: string | undefined }) {
-  const { id, champ, valeur, devise, placeholder, idErreur, onChange } = props;
-  const communs = { id, "aria-invalid": props.erreur ? true : undefined, "aria-describedby": idErreur } as const;
+function Saisie(props: ProprietesChampFormulaire & { placeholder: string; idDescription: string | undefined }) {
+  const { id, champ, valeur, devise, placeholder, idDescription, onChange } = props;
+  const communs = { id, "aria-invalid": props.erreur ? true : undefined, "aria-describedby": idDescription } as const;
   switch (champ.type) {
     case "select":
     case "statut":
@@ -65,7 +66,7 @@ function Saisie(props: ProprietesChampFormulaire & { placeholder: string; idErre
     }
     case "montant":
       return (
-        <SaisieMontant id={id} valeur={valeur} placeholder={placeholder} invalide={Boolean(props.erreur)} idDescription={idErreur} onChange={onChange} />
+        <SaisieMontant id={id} valeur={valeur} placeholder={placeholder} invalide={Boolean(props.erreur)} idDescription={idDescription} onChange={onChange} />
       );
     default:
       return (
@@ -104,6 +105,8 @@ export function ChampFormulaire(props: ProprietesChampFormulaire) {
   }
   const presentation = presentationChamp(champ, devise);
   const idErreur = erreur ? `${id}-erreur` : undefined;
+  const idIndication = simplifie ? undefined : `${id}-indication`;
+  const idDescription = [idIndication, idErreur].filter(Boolean).join(" ") || undefined;
   return (
     <div className="veldor-field" {...attributsChampFormulaire(agencement, largeurMobile, champ.court === true)}>
       <span className="veldor-field-entete">
@@ -111,14 +114,10 @@ export function ChampFormulaire(props: ProprietesChampFormulaire) {
           {presentation.label}
           {champ.obligatoire ? " *" : ""}
         </label>
-        {!simplifie && (
-          <span className="veldor-field-aide" title={presentation.hint} aria-hidden="true">
-            ?
-          </span>
-        )}
+        {!simplifie && <AideChamp id={`${id}-aide`} libelle={presentation.label} texte={presentation.hint} />}
       </span>
       <span className="veldor-field-saisie">
-        <Saisie {...props} placeholder={presentation.placeholder} idErreur={idErreur} />
+        <Saisie {...props} placeholder={presentation.placeholder} idDescription={idDescription} />
         {props.creationRapide && props.onCreationRapide && (
           <button
             type="button"
@@ -138,7 +137,11 @@ export function ChampFormulaire(props: ProprietesChampFormulaire) {
           ))}
         </datalist>
       )}
-      {!simplifie && <small className="veldor-field-hint">{presentation.hint}</small>}
+      {!simplifie && (
+        <small id={idIndication} className="veldor-field-hint">
+          {presentation.hint}
+        </small>
+      )}
       {erreur && (
         <p id={idErreur} className="veldor-field-erreur" role="alert">
           {erreur}
