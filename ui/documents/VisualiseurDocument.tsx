@@ -1,6 +1,7 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useLayoutEffect, useMemo, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { dateDuJourFr } from "../catalogue";
+import { usePiegeFocus } from "../accessibilite/focus";
 import { useStable } from "../workspace/useStable";
 import { orientationValide } from "./gabarit";
 import { nomOrientation } from "./orientations";
@@ -113,18 +114,8 @@ export function VisualiseurDocument(props: ProprietesVisualiseurDocument) {
 
   const fermer = useStable(props.onFermer);
   const refDialogue = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    refDialogue.current?.focus();
-    // Escape closes the viewer and nothing behind it.
-    const touche = (evenement: KeyboardEvent) => {
-      if (evenement.key !== "Escape") return;
-      evenement.preventDefault();
-      evenement.stopImmediatePropagation();
-      fermer();
-    };
-    window.addEventListener("keydown", touche, true);
-    return () => window.removeEventListener("keydown", touche, true);
-  }, [fermer]);
+  // Escape closes the viewer and nothing behind it.
+  usePiegeFocus(refDialogue, { onEchap: fermer });
 
   const format = nomOrientation(orientation);
   const avecStatut = async (texte: string, action: Action) => {

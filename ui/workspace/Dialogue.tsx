@@ -1,4 +1,5 @@
-import { useEffect, useId, useRef, type ReactNode } from "react";
+import { useId, useRef, type ReactNode } from "react";
+import { usePiegeFocus } from "../accessibilite/focus";
 
 interface ProprietesDialogue {
   titre: string;
@@ -12,16 +13,12 @@ interface ProprietesDialogue {
   large?: boolean;
 }
 
-/** Modal dialog over the screen; focus moves into it so that the keyboard follows. */
+/** Modal dialog over the screen: it holds the keyboard until it closes, then gives it back. */
 export function Dialogue({ titre, children, actions, onFermer, enTete, large = false }: ProprietesDialogue) {
   const idTitre = useId();
   const refBoite = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
-    const boite = refBoite.current;
-    const premier = boite?.querySelector<HTMLElement>("input, select, textarea");
-    (premier ?? boite)?.focus();
-  }, []);
+  usePiegeFocus(refBoite, { onEchap: onFermer });
 
   return (
     <div
@@ -37,11 +34,6 @@ export function Dialogue({ titre, children, actions, onFermer, enTete, large = f
         aria-modal="true"
         aria-labelledby={idTitre}
         tabIndex={-1}
-        onKeyDown={(e) => {
-          if (e.key !== "Escape") return;
-          e.stopPropagation();
-          onFermer();
-        }}
       >
         <div className="veldor-mod-dialogue-entete">
           <h2 id={idTitre} className="veldor-mod-dialogue-titre">

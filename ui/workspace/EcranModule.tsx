@@ -1,4 +1,5 @@
 import { useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { useFocusTitreVue } from "../accessibilite/focus";
 import { droitsDuRole } from "../access/roles";
 import type { Fiche, ValeursFiche } from "../catalogue";
 import { VisualiseurDocument } from "../documents/VisualiseurDocument";
@@ -271,10 +272,14 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   useEffect(() => signalerNonEnregistre(nonEnregistre), [signalerNonEnregistre, nonEnregistre]);
   useEffect(() => () => signalerNonEnregistre(false), [signalerNonEnregistre]);
 
+  // A new view takes the focus on its heading; back on the list, the place it was left at stays on screen.
+  const refEcran = useRef<HTMLElement>(null);
+  useFocusTitreVue(refEcran, vue, { sansDefilement: vue === "liste" });
+
   const exemplesSeulement = affichees.length > 0 && affichees.every((fiche) => fiche.est_exemple === true);
 
   return (
-    <section className="veldor-ecran-module" aria-label={config.nom}>
+    <section ref={refEcran} className="veldor-ecran-module" aria-label={config.nom}>
       {telephone && vue !== "liste" && (
         <BarreContexteModule
           titre={titreBarreContexte(vue, config, enEdition)}

@@ -1,4 +1,4 @@
-import { useRef } from "react";
+import { useEffect, useRef } from "react";
 import type { Orientation } from "../documents/orientations";
 import { SelecteurOrientation } from "../documents/SelecteurOrientation";
 import type { VueEcranModule } from "./textes";
@@ -29,6 +29,17 @@ export function EnteteModule(props: ProprietesEnteteModule) {
   const { vue, telephone, menuOuvert } = props;
   const refFichier = useRef<HTMLInputElement>(null);
   const refBoutonOutils = useRef<HTMLButtonElement>(null);
+  const refMenu = useRef<HTMLDivElement>(null);
+  const { onMenu } = props;
+  // A tap anywhere else closes the open list; the tap itself still reaches what it was meant for.
+  useEffect(() => {
+    if (!menuOuvert) return undefined;
+    const surClic = (evenement: MouseEvent) => {
+      if (evenement.target instanceof Node && !refMenu.current?.contains(evenement.target)) onMenu(false);
+    };
+    document.addEventListener("click", surClic);
+    return () => document.removeEventListener("click", surClic);
+  }, [menuOuvert, onMenu]);
   // Every tool closes the phone menu once chosen.
   const choisir = (action: () => void) => () => {
     props.onMenu(false);
@@ -75,6 +86,7 @@ export function EnteteModule(props: ProprietesEnteteModule) {
           {telephone ? (
             // A disclosure, not a menu: it holds buttons and a choice of orientation.
             <div
+              ref={refMenu}
               className="veldor-menu-outils"
               onKeyDown={(evenement) => {
                 if (evenement.key !== "Escape" || !menuOuvert) return;

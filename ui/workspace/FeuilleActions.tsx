@@ -1,3 +1,5 @@
+import { useRef } from "react";
+import { usePiegeFocus } from "../accessibilite/focus";
 import type { Fiche } from "../catalogue";
 import { libelleFiche } from "../disposition";
 
@@ -16,6 +18,8 @@ interface ProprietesFeuilleActions {
 /** The actions of one record on a phone, sliding up from the bottom. */
 export function FeuilleActions(props: ProprietesFeuilleActions) {
   const titre = libelleFiche(props.fiche);
+  const refFeuille = useRef<HTMLDivElement>(null);
+  usePiegeFocus(refFeuille, { onEchap: props.onFermer });
   return (
     <div
       className="veldor-feuille-fond veldor-no-print"
@@ -23,7 +27,7 @@ export function FeuilleActions(props: ProprietesFeuilleActions) {
         if (e.target === e.currentTarget) props.onFermer();
       }}
     >
-      <div className="veldor-feuille" role="dialog" aria-modal="true" aria-label={titre}>
+      <div ref={refFeuille} className="veldor-feuille" role="dialog" aria-modal="true" aria-label={titre} tabIndex={-1}>
         <div className="veldor-feuille-barre">
           <button type="button" className="veldor-mod-bouton veldor-mod-bouton-discret" onClick={props.onFermer}>
             Retour

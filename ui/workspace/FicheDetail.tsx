@@ -38,7 +38,7 @@ export function FicheDetail(props: ProprietesFicheDetail) {
     <article className="veldor-mod-carte veldor-fiche">
       <div className="veldor-fiche-entete">
         <div>
-          <h2 className="veldor-fiche-titre">
+          <h2 className="veldor-fiche-titre" data-titre-vue="">
             Fiche {config.objetCentral} — {nom}
           </h2>
           <p className="veldor-mod-discret">Version {String(fiche.version_enregistrement ?? 1)}</p>

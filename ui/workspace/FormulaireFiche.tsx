@@ -39,7 +39,7 @@ export function FormulaireFiche(props: ProprietesFormulaireFiche) {
     <>
       <form className="veldor-mod-carte veldor-formulaire-fiche" noValidate onSubmit={soumettre}>
         <div className="veldor-formulaire-entete">
-          <h2 className="veldor-formulaire-titre">
+          <h2 className="veldor-formulaire-titre" data-titre-vue="">
             {enEdition ? "Modifier" : "Enregistrer"} — {config.objetCentral}
           </h2>
           {!enEdition && !props.modeFormation && props.onEntrainerFormulaire && (

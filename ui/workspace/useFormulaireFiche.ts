@@ -12,7 +12,7 @@ import { ecrireBrouillon, fusionnerBrouillon, lireBrouillon, retirerBrouillon } 
 import { libelleFiche } from "../disposition";
 import type { ResultatEcriture } from "./ecritureFiche";
 import { REFUS } from "./textes";
-import { erreurCreationRapide, validerFiche } from "./validation";
+import { erreurCreationRapide, erreursApresSaisie, validerFiche } from "./validation";
 
 export interface EtatCreationRapide {
   /** The reference field of the main form that receives the new record. */
@@ -95,6 +95,7 @@ export function useFormulaireFiche(parametres: ParametresFormulaire) {
       if (idEdition === null) ecrireBrouillon(config.id, modeFormation, apres);
       return apres;
     });
+    setErreurs((avant) => erreursApresSaisie(config, avant, cle, valeur));
   };
 
   const enregistrer = async (): Promise<void> => {

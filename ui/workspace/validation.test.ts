@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { catalogueModules, valeursInitiales } from "../catalogue";
-import { champsCreationRapide, erreurCreationRapide, validerFiche } from "./validation";
+import { champsCreationRapide, erreurCreationRapide, erreursApresSaisie, validerFiche } from "./validation";
 
 const [voeux, pieces] = catalogueModules;
 if (!voeux || !pieces) throw new Error("catalogue incomplet");
@@ -67,5 +67,34 @@ describe("création rapide", () => {
   it("compte le champ calculé après calcul : une fiche sans reste saisi passe", () => {
     const { reste_a_payer: _oublie, ...sansReste } = { ...voeuComplet, reste_a_payer: "" };
     expect(erreurCreationRapide(voeux, sansReste)).toBeNull();
+  });
+});
+
+describe("erreursApresSaisie", () => {
+  const obligatoire = "Le champ « Université & Ville » est obligatoire.";
+  const dateVide = "Le champ « Date limite dépôt » est obligatoire.";
+  const erreurs = { etablissement_ville: obligatoire, date_limite: dateVide };
+  it.each<[string, string, unknown, Record<string, string>]>([
+    ["un champ obligatoire rempli perd son erreur", "etablissement_ville", "Lyon", { date_limite: dateVide }],
+    ["des espaces seuls le laissent en défaut", "etablissement_ville", "  ", erreurs],
+    ["une date devenue valide perd son erreur", "date_limite", "15/12/2026", { etablissement_ville: obligatoire }],
+    [
+      "une date encore fausse montre ce qui ne va plus",
+      "date_limite",
+      "31/02/2026",
+      { etablissement_ville: obligatoire, date_limite: "La date 31/02/2026 n'existe pas dans le calendrier." },
+    ],
+  ])("%s", (_cas, cle, valeur, attendu) => {
+    expect(erreursApresSaisie(voeux, erreurs, cle, valeur)).toEqual(attendu);
+  });
+
+  it("ne signale rien sur un champ sans erreur avant la prochaine validation", () => {
+    const sansErreur = { date_limite: dateVide };
+    expect(erreursApresSaisie(voeux, sansErreur, "etablissement_ville", "")).toBe(sansErreur);
+  });
+
+  it("un montant redevenu positif perd son erreur", () => {
+    const negatif = validerFiche(voeux, { ...voeuComplet, montant_attendu: -1 });
+    expect(erreursApresSaisie(voeux, negatif, "montant_attendu", 12)).toEqual({});
   });
 });

@@ -31,6 +31,26 @@ export function validerFiche(module: Pick<DefinitionModule, "champs">, valeurs: 
   return erreurs;
 }
 
+/**
+ * The errors once a field has changed: a field already marked is checked
+ * again, so its error goes as soon as the value is right; the others wait for
+ * the next save. The same object comes back when nothing changes.
+ */
+export function erreursApresSaisie(
+  module: Pick<DefinitionModule, "champs">,
+  erreurs: Record<string, string>,
+  cle: string,
+  valeur: unknown,
+): Record<string, string> {
+  const avant = erreurs[cle];
+  const champ = module.champs.find((candidat) => candidat.cle === cle);
+  if (avant === undefined || !champ) return erreurs;
+  const apres = erreurChamp(champ, valeur);
+  if (apres === avant) return erreurs;
+  const { [cle]: _corrigee, ...autres } = erreurs;
+  return apres === null ? autres : { ...autres, [cle]: apres };
+}
+
 const NOMBRE_CHAMPS_RAPIDES = 6;
 
 /**

@@ -1,5 +1,6 @@
 // The frame around every screen of the main shell.
 import { useRef, useState, type ReactNode } from "react";
+import { useFocusTitreVue } from "../../accessibilite/focus";
 import { BanniereInvite } from "../../sharing/invite/BanniereInvite";
 import { useShell } from "../ContexteShell";
 import { BarreContextuelle, BarreInferieure, BarreLaterale } from "./Barres";
@@ -27,6 +28,10 @@ function Bannieres() {
 export function CadrePrincipal({ children }: { children: ReactNode }) {
   const [barreLateraleMasquee, setBarreLateraleMasquee] = useState(false);
   const ecranCourant = useRef<HTMLDivElement>(null);
+  const { arrivees } = useShell().navigation;
+  // Each arrival on a screen puts the focus on its heading; so does the first
+  // screen after the assistant or the lock screen, but not the page's first load.
+  useFocusTitreVue(ecranCourant, arrivees, { auMontage: arrivees > 0 });
   return (
     <div className={barreLateraleMasquee ? "veldor-cadre veldor-barre-laterale-masquee" : "veldor-cadre"}>
       {/* Focus is moved by hand: a change of address would count as a step of the back history. */}

@@ -1,19 +1,13 @@
 // The two floating drawers: modules (top left) and "Plus" (bottom right).
-import { useEffect } from "react";
+import { useRef } from "react";
+import { usePiegeFocus } from "../../accessibilite/focus";
 import { useShell } from "../ContexteShell";
 import { EntreesSession, SectionsTiroir } from "./ElementsMenu";
 import { sectionsTiroirModules, sectionsTiroirPlus, type SectionMenu } from "./menus";
 
-/** A click beside an open drawer, or Escape, closes it. */
+/** A click beside an open drawer closes it. */
 function VoileTiroir() {
   const { naviguer } = useShell();
-  useEffect(() => {
-    const surTouche = (evenement: KeyboardEvent) => {
-      if (evenement.key === "Escape") naviguer({ type: "fermerTiroirs" });
-    };
-    window.addEventListener("keydown", surTouche);
-    return () => window.removeEventListener("keydown", surTouche);
-  }, [naviguer]);
   return <div className="veldor-voile" aria-hidden="true" onClick={() => naviguer({ type: "fermerTiroirs" })} />;
 }
 
@@ -27,12 +21,20 @@ interface ProprietesTiroir {
   libelleVerrou: { invite: string; proprietaire: string };
 }
 
+// While open, the drawer keeps the keyboard; Escape closes it and the focus goes back to its button.
 function Tiroir({ id, libelle, classe, ouvert, sections, titreSession, libelleVerrou }: ProprietesTiroir) {
+  const { naviguer } = useShell();
+  const refTiroir = useRef<HTMLElement>(null);
+  usePiegeFocus(refTiroir, {
+    actif: ouvert,
+    onEchap: () => naviguer({ type: "fermerTiroirs" }),
+    focusInitial: () => refTiroir.current?.querySelector<HTMLElement>("[aria-current=page], button") ?? null,
+  });
   if (!ouvert) return null;
   return (
     <>
       <VoileTiroir />
-      <nav id={id} className={`veldor-tiroir ${classe}`} aria-label={libelle}>
+      <nav ref={refTiroir} id={id} className={`veldor-tiroir ${classe}`} aria-label={libelle} tabIndex={-1}>
         <SectionsTiroir sections={sections} />
         <EntreesSession titre={titreSession} libelleVerrou={libelleVerrou} />
       </nav>

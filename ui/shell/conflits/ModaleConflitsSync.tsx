@@ -1,5 +1,6 @@
 // The first pending conflict, its fields side by side, and the user's choice.
 import { useEffect, useId, useRef, useState } from "react";
+import { usePiegeFocus } from "../../accessibilite/focus";
 import type { ChoixConflit, Conflit } from "../../store/conflits";
 import { badgeSource, entetesComparaison, lignesComparaison, nomModule, titreConflits } from "./comparaison";
 import "./conflits.css";
@@ -14,9 +15,12 @@ export interface ProprietesModaleConflitsSync {
 export function ModaleConflitsSync({ conflits, onResoudre, onFermer }: ProprietesModaleConflitsSync) {
   const [enCours, setEnCours] = useState(false);
   const idTitre = useId();
+  const refDialogue = useRef<HTMLDivElement>(null);
   const boutonLocal = useRef<HTMLButtonElement>(null);
   const conflit = conflits[0];
-
+  // The dialog stays while conflicts follow one another: its trap lasts as long as the list.
+  usePiegeFocus(refDialogue, { actif: conflit !== undefined, onEchap: onFermer, focusInitial: () => boutonLocal.current });
+  // Each conflict that follows starts again on the safest choice.
   useEffect(() => {
     if (conflit) boutonLocal.current?.focus();
   }, [conflit]);
@@ -37,6 +41,7 @@ export function ModaleConflitsSync({ conflits, onResoudre, onFermer }: Propriete
   return (
     <div className="veldor-voile veldor-voile-modal veldor-no-print">
       <div
+        ref={refDialogue}
         className="veldor-dialogue veldor-conflits"
         role="dialog"
         aria-modal="true"

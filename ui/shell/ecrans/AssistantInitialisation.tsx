@@ -1,4 +1,5 @@
 import { useId, useRef, useState, type FormEvent } from "react";
+import { useFocusTitreVue } from "../../accessibilite/focus";
 import type { EntreesAssistantInitialisation } from "../entreesEcrans";
 import { NOM_APPLICATION } from "../identite";
 import { chiffresPin, effacerBrouillon, ecrireBrouillon, lireBrouillon, validerAssistant, type SaisieAssistant } from "./assistant";
@@ -26,7 +27,10 @@ export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitiali
   const [enCours, setEnCours] = useState(false);
   const refIdentifiant = useRef<HTMLInputElement>(null);
   const refPin = useRef<HTMLInputElement>(null);
+  const refEtape = useRef<HTMLParagraphElement>(null);
   const id = useId();
+  // The step's line takes the focus, so it is read out and a second Enter presses nothing.
+  useFocusTitreVue(refEtape, saisie.etape);
 
   function changer(changements: Partial<SaisieAssistant>) {
     const nouvelle = { ...saisie, ...changements };
@@ -63,7 +67,9 @@ export function AssistantInitialisation({ onTerminer }: EntreesAssistantInitiali
       <form className="veldor-panneau veldor-assistant-carte" onSubmit={terminer} noValidate aria-busy={enCours}>
         <h1 className="veldor-assistant-titre">{NOM_APPLICATION}</h1>
         <p className="veldor-assistant-soustitre">Initialisation de l'appareil maître</p>
-        <p className="veldor-assistant-etape">Étape {saisie.etape} sur 2</p>
+        <p ref={refEtape} className="veldor-assistant-etape" tabIndex={-1} data-titre-vue="">
+          Étape {saisie.etape} sur 2
+        </p>
 
         {saisie.etape === 1 ? (
           <div className="veldor-formulaire">

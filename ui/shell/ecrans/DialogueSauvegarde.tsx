@@ -1,7 +1,8 @@
 // The backup dialog of the settings screen: the pass phrase, then the export
 // or the restore of the file already read. Errors stay in the dialog; the
 // outcome goes to the screen's message.
-import { useEffect, useId, useRef, useState } from "react";
+import { useId, useRef, useState } from "react";
+import { usePiegeFocus } from "../../accessibilite/focus";
 import { sauverTexte } from "../../documents/sauverFichier";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../store/sauvegarde";
 import { BarreProgression } from "../BarreProgression";
@@ -30,14 +31,13 @@ export function DialogueSauvegarde({ dialogue, annoncer, onStructureChange }: Pr
   const [avancement, setAvancement] = useState<{ faites: number; total: number } | null>(null);
   const idPhrase = useId();
   const idTitre = useId();
-  const champ = useRef<HTMLInputElement>(null);
+  const refDialogue = useRef<HTMLFormElement>(null);
   const { enCours, mode } = dialogue;
-
-  useEffect(() => champ.current?.focus(), []);
 
   const fermer = () => {
     if (!enCours) changerDialogueSauvegarde(null);
   };
+  usePiegeFocus(refDialogue, { onEchap: fermer });
 
   async function confirmer() {
     if (enCours) return;
@@ -83,16 +83,12 @@ export function DialogueSauvegarde({ dialogue, annoncer, onStructureChange }: Pr
       }}
     >
       <form
+        ref={refDialogue}
         className="veldor-dialogue veldor-dialogue-sauvegarde"
         role="dialog"
         aria-modal="true"
         aria-label="Sauvegarde chiffrée AES-256-GCM"
         aria-describedby={idTitre}
-        onKeyDown={(evenement) => {
-          if (evenement.key !== "Escape") return;
-          evenement.stopPropagation();
-          fermer();
-        }}
         onSubmit={(evenement) => {
           evenement.preventDefault();
           void confirmer();
@@ -105,7 +101,6 @@ export function DialogueSauvegarde({ dialogue, annoncer, onStructureChange }: Pr
         <label className="veldor-champ" htmlFor={idPhrase}>
           <span>Phrase secrète *</span>
           <input
-            ref={champ}
             id={idPhrase}
             className="veldor-saisie"
             type="password"

@@ -1,5 +1,6 @@
 // Preview of a certificate or of the diploma, and its official PDF.
-import { useEffect, useRef, type ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
+import { usePiegeFocus } from "../../accessibilite/focus";
 import { IDENTITE_TITRES } from "../../documents/identiteTitres";
 import { Icone } from "../Icone";
 import { NOM_APPLICATION } from "../identite";
@@ -27,9 +28,7 @@ export function ApercuTitre({ titre, apprenant, enCours, onTelecharger, onFermer
   const diplome = titre.typeTitre === "diplome";
   const identite = IDENTITE_TITRES;
 
-  useEffect(() => {
-    refBoite.current?.focus();
-  }, []);
+  usePiegeFocus(refBoite, { onEchap: onFermer, focusInitial: () => refBoite.current });
 
   return (
     <div className="veldor-voile veldor-voile-modal veldor-no-print">
@@ -40,11 +39,6 @@ export function ApercuTitre({ titre, apprenant, enCours, onTelecharger, onFermer
         aria-modal="true"
         aria-label="Titre officiel VELDOR"
         tabIndex={-1}
-        onKeyDown={(evenement) => {
-          if (evenement.key !== "Escape") return;
-          evenement.stopPropagation();
-          onFermer();
-        }}
       >
         <div className="veldor-formation-titre-barre">
           <h2 className="veldor-dialogue-titre">{diplome ? "Diplôme officiel VELDOR" : "Certificat de réussite VELDOR"}</h2>

@@ -1,26 +1,24 @@
 // Shown when a navigation would leave a module form with unsaved changes.
-import { useEffect, useRef } from "react";
+import { useRef } from "react";
+import { usePiegeFocus } from "../../accessibilite/focus";
 import { useShell } from "../ContexteShell";
 
 export function DialogueModifications() {
   const { navigation, naviguer } = useShell();
   const ouvert = navigation.enAttente !== null;
+  const refDialogue = useRef<HTMLDivElement>(null);
   const boutonContinuer = useRef<HTMLButtonElement>(null);
-
-  useEffect(() => {
-    if (!ouvert) return undefined;
-    boutonContinuer.current?.focus();
-    const surTouche = (evenement: KeyboardEvent) => {
-      if (evenement.key === "Escape") naviguer({ type: "continuerSaisie" });
-    };
-    window.addEventListener("keydown", surTouche);
-    return () => window.removeEventListener("keydown", surTouche);
-  }, [ouvert, naviguer]);
+  usePiegeFocus(refDialogue, {
+    actif: ouvert,
+    onEchap: () => naviguer({ type: "continuerSaisie" }),
+    focusInitial: () => boutonContinuer.current,
+  });
 
   if (!ouvert) return null;
   return (
     <div className="veldor-voile veldor-voile-modal">
       <div
+        ref={refDialogue}
         className="veldor-dialogue"
         role="dialog"
         aria-modal="true"
