@@ -20,7 +20,9 @@ describe("au clavier", () => {
     const session = await banc.ouvrir({ taille });
     const { page } = session;
     await installerProprietaire(page);
-    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    // A freshly loaded page: the assistant's end leaves the focus on the dashboard's heading.
+    await page.reload();
+    await page.getByRole("heading", { name: /^Tableau de bord — / }).waitFor();
     await page.keyboard.press("Tab");
     expect((await focus(page)).texte).toBe("Aller au contenu");
     // Visible once reached, and within the page.
