@@ -88,6 +88,11 @@ pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime) {
   return json(json_compact(tirer_mutations(runtime.etat, runtime.horloge())));
 }
 
+pont::ResultatCommande confirmer_mutations_wifi(WifiRuntime& runtime, std::string_view lot) {
+  std::lock_guard verrou(runtime.verrou);
+  return json(json_compact(json{{"confirme", confirmer_lot(runtime.etat, lot)}}));
+}
+
 pont::ResultatCommande revoquer_session_wifi(WifiRuntime& runtime, std::string_view jeton) {
   std::lock_guard verrou(runtime.verrou);
   revoquer_jeton(runtime.etat, jeton);

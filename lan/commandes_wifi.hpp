@@ -1,4 +1,4 @@
-// The six sharing commands of the bridge. Those that answer an object answer
+// The sharing commands of the bridge. Those that answer an object answer
 // it as JSON text.
 #pragma once
 
@@ -23,6 +23,9 @@ pont::ResultatCommande arreter_serveur_wifi(WifiRuntime& runtime);
 pont::ResultatCommande etat_serveur_wifi(WifiRuntime& runtime);
 pont::ResultatCommande maj_snapshot_wifi(WifiRuntime& runtime, std::string_view snapshot_json);
 pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime);
+// The owner stored the batch `lot` of a pull: {"confirme":true}, or false
+// when no batch of that name waits.
+pont::ResultatCommande confirmer_mutations_wifi(WifiRuntime& runtime, std::string_view lot);
 pont::ResultatCommande revoquer_session_wifi(WifiRuntime& runtime, std::string_view jeton);
 
 }  // namespace veldor::lan

@@ -3,12 +3,20 @@
 #include "host/plateforme/dossiers.hpp"
 #include "host/pont/nettoyer_nom.hpp"
 #include "lan/champs_json.hpp"
+#include "lan/file_durable.hpp"
 #include "lan/reponse.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
 namespace veldor::lan {
+
+namespace {
+
+constexpr std::size_t operations_dans_etat = 1000;
+
+}  // namespace
 
 std::optional<std::filesystem::path> chemin_fichier_etat(const WifiState& etat) {
   const auto base = plateforme::dossier_donnees_locales();
@@ -21,8 +29,11 @@ void sauver_etat_wifi(const WifiState& etat) {
   if (!chemin) return;
   std::error_code erreur;
   std::filesystem::create_directories(chemin->parent_path(), erreur);
+  // The newest thousand, as before; the journal of file_durable.hpp keeps them all.
+  const auto& operations = etat.operations_appliquees;
+  const auto debut = operations.end() - static_cast<std::ptrdiff_t>(std::min(operations.size(), operations_dans_etat));
   const json contenu{
-      {"applied_op_uuids", etat.operations_appliquees},
+      {"applied_op_uuids", std::vector<std::string>(debut, operations.end())},
       {"revision", etat.revision},
       {"sessions", etat.sessions},
   };
@@ -37,7 +48,9 @@ void sauver_etat_wifi(const WifiState& etat) {
   std::filesystem::rename(provisoire, *chemin, erreur);
 }
 
-void charger_etat_wifi(WifiState& etat, std::int64_t maintenant) {
+namespace {
+
+void lire_fichier_etat(WifiState& etat, std::int64_t maintenant) {
   const auto chemin = chemin_fichier_etat(etat);
   if (!chemin) return;
   // A folder or a file that fails while being read counts as missing.
@@ -62,15 +75,23 @@ void charger_etat_wifi(WifiState& etat, std::int64_t maintenant) {
     }
   }
   if (const json* operations = membre(contenu, "applied_op_uuids"); operations && operations->is_array()) {
-    etat.operations_appliquees.clear();
     for (const json& operation : *operations) {
-      if (operation.is_string()) etat.operations_appliquees.push_back(operation.get<std::string>());
+      if (operation.is_string()) etat.operations_appliquees.ajouter(operation.get<std::string>());
     }
   }
   // The interface reads the revision as a number: one it could not hold exactly is ignored.
   if (const auto revision = entier_positif_ou_nul(contenu, "revision"); revision && *revision <= entier_exact_max) {
     etat.revision = std::max(etat.revision, static_cast<std::uint64_t>(*revision));
   }
+}
+
+}  // namespace
+
+void charger_etat_wifi(WifiState& etat, std::int64_t maintenant) {
+  // The journal first: it holds the applied operations in their order, the
+  // state file only the newest of them.
+  charger_file_durable(etat);
+  lire_fichier_etat(etat, maintenant);
 }
 
 }  // namespace veldor::lan

@@ -19,7 +19,8 @@ std::optional<std::filesystem::path> chemin_fichier_etat(const WifiState& etat);
 void sauver_etat_wifi(const WifiState& etat);
 
 // Takes back the sessions still valid, the applied operations and a larger
-// revision. A missing or unreadable file changes nothing.
+// revision. A missing or unreadable file changes nothing. Before that, once
+// per state, the guests' changes not yet stored by the owner (file_durable.hpp).
 void charger_etat_wifi(WifiState& etat, std::int64_t maintenant);
 
 }  // namespace veldor::lan

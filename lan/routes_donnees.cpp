@@ -1,6 +1,7 @@
 // The guest's reading of the snapshot and its changes (mutations).
 #include "lan/champs_json.hpp"
 #include "lan/fichier_etat.hpp"
+#include "lan/file_durable.hpp"
 #include "lan/routes_wifi.hpp"
 #include "lan/sessions.hpp"
 
@@ -10,9 +11,6 @@ namespace veldor::lan {
 
 namespace {
 
-constexpr std::size_t operations_gardees = 1000;
-// Deletions do not cut the list at 1000; this bounds a long run of them.
-constexpr std::size_t operations_gardees_sans_ecriture = 2000;
 constexpr std::size_t marqueurs_gardes = 2000;  // as many as the owner's store keeps
 // What the owner has not pulled yet: beyond, guest changes wait (503).
 constexpr std::size_t mutations_en_attente_max = 5000;
@@ -29,9 +27,11 @@ bool file_pleine(const WifiState& etat) {
   return etat.file_mutations.size() >= mutations_en_attente_max || etat.octets_file_mutations >= octets_en_attente_max;
 }
 
-// Accepted change: remembered, queued for the owner, counted, saved.
+// Accepted change: remembered, queued for the owner, on the disk before the
+// answer, counted, saved.
 ReponseHttp accepter(WifiState& etat, const std::string& op_uuid, json mutation, json reponse) {
-  etat.operations_appliquees.push_back(op_uuid);
+  etat.operations_appliquees.ajouter(op_uuid);
+  noter_mutation_acceptee(etat, mutation);
   etat.octets_file_mutations += json_compact(mutation).size();
   etat.file_mutations.push_back(std::move(mutation));
   ++etat.revision;
@@ -95,8 +95,6 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
     lignes.push_back(stockee);
   }
   retirer_marqueurs(etat, m.table, id);
-  // Room for this one among the newest 1000 (a delete does not cut the list).
-  while (etat.operations_appliquees.size() >= operations_gardees) etat.operations_appliquees.pop_front();
   return accepter(etat, m.op_uuid,
                   json{{"op_uuid", m.op_uuid},
                        {"type", "upsert"},
@@ -119,9 +117,6 @@ ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
   if (etat.tombstones.size() > marqueurs_gardes) {
     etat.tombstones.erase(etat.tombstones.begin(),
                           etat.tombstones.end() - static_cast<std::ptrdiff_t>(marqueurs_gardes));
-  }
-  while (etat.operations_appliquees.size() >= operations_gardees_sans_ecriture) {
-    etat.operations_appliquees.pop_front();
   }
   return accepter(
       etat, m.op_uuid,
@@ -176,8 +171,7 @@ ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int6
   if (mutation.table.empty() || mutation.op_uuid.empty()) {
     return refus(400, "Paramètres de mutation incomplets (table/op_uuid).");
   }
-  const auto& deja = etat.operations_appliquees;
-  if (std::find(deja.begin(), deja.end(), mutation.op_uuid) != deja.end()) {
+  if (etat.operations_appliquees.contient(mutation.op_uuid)) {
     return reponse_json(200, json{{"ok", true}, {"idempotent", true}, {"revision", etat.revision}});
   }
   if (type != "upsert" && type != "delete") return refus(400, "Type de mutation inconnu.");

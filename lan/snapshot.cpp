@@ -1,6 +1,9 @@
 #include "lan/snapshot.hpp"
 
 #include "lan/champs_json.hpp"
+#include "lan/file_durable.hpp"
+#include "lan/jetons.hpp"
+#include "lan/reponse.hpp"
 #include "lan/sessions.hpp"
 
 #include <algorithm>
@@ -18,7 +21,9 @@ void revoquer_sessions_orphelines(WifiState& etat) {
   }
 }
 
-void rejouer(json& tables, const json& mutation) {
+}  // namespace
+
+void rejouer_mutation(json& tables, const json& mutation) {
   const std::string table = texte_de(mutation, "table");
   if (table.empty()) return;
   json& lignes = tables[table];
@@ -42,13 +47,15 @@ void rejouer(json& tables, const json& mutation) {
   }
 }
 
+namespace {
+
 void remplacer_tables(WifiState& etat, const json& tables) {
   etat.tables_partagees.clear();
   for (const auto& [nom, lignes] : tables.items()) {
     if (lignes.is_array()) etat.tables_partagees.insert(nom);
   }
   json copie = tables;
-  for (const json& mutation : etat.file_mutations) rejouer(copie, mutation);
+  for (const json& mutation : etat.file_mutations) rejouer_mutation(copie, mutation);
   etat.tables = std::move(copie);
 }
 
@@ -80,17 +87,41 @@ void appliquer_snapshot(WifiState& etat, const json& snapshot) {
 }
 
 json tirer_mutations(WifiState& etat, std::int64_t maintenant) {
-  etat.octets_file_mutations = 0;
+  if (!etat.lot_remis) {
+    LotRemis lot{{}, etat.file_mutations.size(), nullptr, nullptr};
+    if (std::exchange(etat.comptes_modifies, false)) lot.comptes_maj = etat.comptes;
+    if (std::exchange(etat.invitations_modifiees, false)) lot.invitations_maj = etat.invitations;
+    if (lot.nombre > 0 || !lot.comptes_maj.is_null() || !lot.invitations_maj.is_null()) {
+      lot.id = generer_jeton();
+      etat.lot_remis = std::move(lot);
+      noter_lot_remis(etat);
+    }
+  }
   json resultat{
-      {"mutations", json(std::exchange(etat.file_mutations, {}))},
+      {"mutations", json::array()},
       {"comptes_maj", nullptr},
       {"invitations_maj", nullptr},
       {"sessions", sessions_actives(etat, maintenant)},
       {"revision", etat.revision},
   };
-  if (std::exchange(etat.comptes_modifies, false)) resultat["comptes_maj"] = etat.comptes;
-  if (std::exchange(etat.invitations_modifiees, false)) resultat["invitations_maj"] = etat.invitations;
+  if (const auto& lot = etat.lot_remis) {
+    const auto fin = etat.file_mutations.begin() + static_cast<std::ptrdiff_t>(lot->nombre);
+    resultat["mutations"] = json(std::vector<json>(etat.file_mutations.begin(), fin));
+    resultat["comptes_maj"] = lot->comptes_maj;
+    resultat["invitations_maj"] = lot->invitations_maj;
+    resultat["lot"] = lot->id;
+  }
   return resultat;
+}
+
+bool confirmer_lot(WifiState& etat, std::string_view id) {
+  if (!etat.lot_remis || id.empty() || etat.lot_remis->id != id) return false;
+  const auto fin = etat.file_mutations.begin() + static_cast<std::ptrdiff_t>(etat.lot_remis->nombre);
+  for (auto it = etat.file_mutations.begin(); it != fin; ++it) etat.octets_file_mutations -= json_compact(*it).size();
+  etat.file_mutations.erase(etat.file_mutations.begin(), fin);
+  const std::string confirme = std::exchange(etat.lot_remis, std::nullopt)->id;
+  noter_lot_confirme(etat, confirme);
+  return true;
 }
 
 }  // namespace veldor::lan

@@ -4,6 +4,7 @@
 #include "lan/wifi_runtime.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 namespace veldor::lan {
 
@@ -12,8 +13,16 @@ namespace veldor::lan {
 // set, and the queued mutations replayed on the new tables.
 void appliquer_snapshot(WifiState& etat, const json& snapshot);
 
-// Hands over and empties the queue, with the accounts and invitations when
-// the host changed them since the last pull.
+// One queued guest change applied to a copy of the tables.
+void rejouer_mutation(json& tables, const json& mutation);
+
+// Hands over the queue, with the accounts and invitations when the host
+// changed them since the last pull, as a batch named by `lot`. Until the
+// owner confirms it, every pull hands the same batch again.
 json tirer_mutations(WifiState& etat, std::int64_t maintenant);
+
+// The owner stored the batch: its mutations leave the queue. False when no
+// batch of that name waits (already confirmed, or unknown).
+bool confirmer_lot(WifiState& etat, std::string_view id);
 
 }  // namespace veldor::lan

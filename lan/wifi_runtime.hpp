@@ -4,14 +4,15 @@
 
 #include "lan/horloge.hpp"
 #include "lan/limites.hpp"
+#include "lan/operations_appliquees.hpp"
 #include "lan/tampon_partage.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@
 namespace veldor::lan {
 
 using json = nlohmann::json;  // objects keep their keys in ascending byte order
+
+// The batch handed to the owner at a pull: the first `nombre` mutations of the
+// queue, with the accounts and invitations when they came with it. Handed
+// again by every pull until the owner confirms it stored it.
+struct LotRemis {
+  std::string id;
+  std::size_t nombre = 0;
+  json comptes_maj;
+  json invitations_maj;
+};
 
 struct WifiState {
   std::string app_nom = "VELDOR";
@@ -33,9 +44,14 @@ struct WifiState {
   std::set<std::string, std::less<>> tables_partagees;
   std::vector<json> tombstones;
   std::vector<json> sessions;
-  std::vector<json> file_mutations;  // oldest first
+  // Accepted guest changes the owner has not confirmed storing, oldest first;
+  // kept on disk too (file_durable.hpp).
+  std::vector<json> file_mutations;
   std::size_t octets_file_mutations = 0;  // their size as compact JSON
-  std::deque<std::string> operations_appliquees;  // op_uuid values, oldest first
+  std::optional<LotRemis> lot_remis;
+  OperationsAppliquees operations_appliquees;
+  bool file_durable_chargee = false;
+  std::uintmax_t octets_file_durable = 0;  // size of its file, to know when to compact it
   std::uint64_t revision = 1;
   bool comptes_modifies = false;
   bool invitations_modifiees = false;

@@ -51,6 +51,10 @@ void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_
   repartiteur.enregistrer(DefinitionCommande{
       "tirer_mutations_wifi", {}, [runtime](const json&) { return lan::tirer_mutations_wifi(*runtime); }});
   repartiteur.enregistrer(DefinitionCommande{
+      "confirmer_mutations_wifi",
+      {{"lot", TypeArgument::texte}},
+      [runtime](const json& a) { return lan::confirmer_mutations_wifi(*runtime, texte(a, "lot")); }});
+  repartiteur.enregistrer(DefinitionCommande{
       "revoquer_session_wifi",
       {{"token", TypeArgument::texte}},
       [runtime](const json& a) { return lan::revoquer_session_wifi(*runtime, texte(a, "token")); }});

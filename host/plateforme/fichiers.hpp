@@ -10,4 +10,8 @@ namespace veldor::plateforme {
 // nullptr and errno set on failure.
 std::FILE* ouvrir_fichier(const std::filesystem::path& chemin, const char* mode);
 
+// Flushes the stream and asks the system to put its bytes on the disk before
+// returning; false when either fails.
+bool ecrire_sur_disque(std::FILE* fichier);
+
 }  // namespace veldor::plateforme

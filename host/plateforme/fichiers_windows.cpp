@@ -1,5 +1,7 @@
 #include "host/plateforme/fichiers.hpp"
 
+#include <io.h>
+
 #include <string>
 
 namespace veldor::plateforme {
@@ -8,5 +10,7 @@ std::FILE* ouvrir_fichier(const std::filesystem::path& chemin, const char* mode)
   const std::wstring mode_large(mode, mode + std::char_traits<char>::length(mode));  // modes are ASCII
   return ::_wfopen(chemin.c_str(), mode_large.c_str());
 }
+
+bool ecrire_sur_disque(std::FILE* fichier) { return std::fflush(fichier) == 0 && ::_commit(::_fileno(fichier)) == 0; }
 
 }  // namespace veldor::plateforme

@@ -151,6 +151,16 @@ json ServeurEssai::pousser(const json& snapshot) {
   return resultat_json(lan::maj_snapshot_wifi(*runtime_, snapshot.dump()));
 }
 
-json ServeurEssai::tirer() { return resultat_json(lan::tirer_mutations_wifi(*runtime_)); }
+json ServeurEssai::tirer_sans_confirmer() { return resultat_json(lan::tirer_mutations_wifi(*runtime_)); }
+
+json ServeurEssai::tirer() {
+  json tirage = tirer_sans_confirmer();
+  if (const auto lot = tirage.find("lot"); lot != tirage.end()) confirmer(lot->get<std::string>());
+  return tirage;
+}
+
+bool ServeurEssai::confirmer(const std::string& lot) {
+  return resultat_json(lan::confirmer_mutations_wifi(*runtime_, lot))["confirme"].get<bool>();
+}
 
 }  // namespace essai

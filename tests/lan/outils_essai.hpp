@@ -81,9 +81,12 @@ class ServeurEssai {
   ReponseLue get(const std::string& cible, const std::string& jeton = "") const;
   ReponseLue post(const std::string& cible, const json& corps, const std::string& jeton = "") const;
 
-  // Owner side, through the sharing commands.
+  // Owner side, through the sharing commands. `tirer` confirms the batch at
+  // once, as the owner's window does once it has stored it.
   json pousser(const json& snapshot);
   json tirer();
+  json tirer_sans_confirmer();
+  bool confirmer(const std::string& lot);
 
  private:
   std::shared_ptr<std::atomic<std::int64_t>> horloge_;

@@ -37,6 +37,8 @@ int main() {
       resultat = veldor::lan::maj_snapshot_wifi(*runtime, texte(arguments, "snapshotJson"));
     } else if (commande == "tirer_mutations_wifi") {
       resultat = veldor::lan::tirer_mutations_wifi(*runtime);
+    } else if (commande == "confirmer_mutations_wifi") {
+      resultat = veldor::lan::confirmer_mutations_wifi(*runtime, texte(arguments, "lot"));
     } else if (commande == "revoquer_session_wifi") {
       resultat = veldor::lan::revoquer_session_wifi(*runtime, texte(arguments, "token"));
     }

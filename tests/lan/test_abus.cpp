@@ -7,6 +7,7 @@
 #include "lan/sessions.hpp"
 #include "lan/snapshot.hpp"
 #include "lan/socket.hpp"
+#include "../commun/environnement_essai.hpp"
 #include "../commun/processus_essai.hpp"
 
 #include <thread>
@@ -211,9 +212,13 @@ namespace {
 // A state with the test snapshot and a signed-in manager, driven through
 // the routes themselves.
 struct EtatDirect {
+  Environnement env;
   lan::WifiState etat;
   std::string jeton;
   EtatDirect() {
+    // The bounds alone: no local data folder, so thousands of changes do not
+    // each wait for the disk.
+    for (const char* variable : {"LOCALAPPDATA", "XDG_DATA_HOME", "HOME"}) env.definir(variable, std::nullopt);
     lan::appliquer_snapshot(etat, snapshot_essai());
     etat.sessions.push_back(lan::nouvelle_session(compte("c-gerard", "gerard", "gestionnaire"), "essai", instant_depart));
     jeton = etat.sessions.back()["token"];
@@ -244,7 +249,8 @@ TEST(EtatBorne, MarqueursDeSuppressionAuPlusDeuxMille) {
   ASSERT_EQ(direct.etat.tombstones.size(), 2000u);
   EXPECT_EQ(direct.etat.tombstones.front()["id"], "vis-1");  // the snapshot's marker and the first went first
   EXPECT_EQ(direct.etat.tombstones.back()["id"], "vis-2000");
-  EXPECT_EQ(direct.etat.operations_appliquees.size(), 2000u);
+  // Every operation is remembered, deletions as much as writes.
+  EXPECT_EQ(direct.etat.operations_appliquees.size(), 2001u);
   EXPECT_EQ(direct.etat.operations_appliquees.back(), "sup-2000");
 }
 
@@ -265,8 +271,13 @@ TEST(EtatBorne, FileDesModificationsNonTireesBornee) {
   EXPECT_EQ(json::parse(pleine.corps)["erreur"],
             "Trop de modifications en attente sur l'appareil maître : réessayez dans un instant.");
   EXPECT_EQ(direct.etat.file_mutations.size(), 5000u);
-  // The owner's pull empties it, and guests write again.
-  EXPECT_EQ(lan::tirer_mutations(direct.etat, instant_depart)["mutations"].size(), 5000u);
+  // The owner's pull, once confirmed, empties it, and guests write again.
+  const json tirage = lan::tirer_mutations(direct.etat, instant_depart);
+  EXPECT_EQ(tirage["mutations"].size(), 5000u);
+  EXPECT_EQ(direct.muter(json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", "op-trop"}, {"record", {{"id", "x"}}}})
+                .code,
+            503);
+  EXPECT_TRUE(lan::confirmer_lot(direct.etat, tirage["lot"].get<std::string>()));
   EXPECT_EQ(direct.muter(json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", "op-trop"}, {"record", {{"id", "x"}}}})
                 .code,
             200);

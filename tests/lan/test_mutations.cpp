@@ -1,6 +1,7 @@
 // Guest changes: roles, checks, versions, repeated operations, deletion
 // markers, the queue and its replay on the owner's pushes.
 #include "donnees_essai.hpp"
+#include "lan/fichier_etat.hpp"
 #include "lan/routes_wifi.hpp"
 #include "lan/sessions.hpp"
 #include "lan/snapshot.hpp"
@@ -114,7 +115,7 @@ TEST(Mutations, VersionsEtConflits) {
   };
   for (const Cas& c : cas) {
     // Each case on a fresh server; operations are named apart because the
-    // state file keeps the applied ones across servers.
+    // host's files keep the applied ones across servers.
     ServeurEssai serveur(snapshot_essai());
     const std::string jeton = connecter(serveur, "olga");
     const json record{{"id", c.id}, {"ville", "Nice"}, {"version_enregistrement", 99}, {"est_formation", true}};
@@ -144,6 +145,7 @@ TEST(Mutations, VersionsEtConflits) {
     EXPECT_EQ(stockee, attendue) << c.nom;
     EXPECT_EQ(reponse.corps_json(), (json{{"ok", true}, {"record", attendue}, {"revision", revision.get<int>() + 1}}))
         << c.nom;
+    EXPECT_EQ(serveur.tirer()["mutations"].size(), 1u) << c.nom;  // else the next server would take it back
   }
 }
 
@@ -219,7 +221,7 @@ TEST(Mutations, LaFileRejoueeSurChaquePousseeJusquAuTirage) {
   EXPECT_EQ(serveur.post("/api/wifi/mutate", ecriture("op-4", json{{"id", "v3"}}), jeton).code, 400);
 }
 
-TEST(Mutations, ListeDesOperationsBorneeAMille) {
+TEST(Mutations, OperationRejoueeApresMilleAutresToujoursReconnue) {
   lan::WifiState etat;
   lan::appliquer_snapshot(etat, snapshot_essai());
   etat.sessions.push_back(lan::nouvelle_session(compte("c-gerard", "gerard", "gestionnaire"), "essai", instant_depart));
@@ -227,18 +229,32 @@ TEST(Mutations, ListeDesOperationsBorneeAMille) {
   const auto muter = [&](const json& corps) {
     return lan::route_mutation(etat, lan::DemandeApi{{}, jeton, corps}, instant_depart);
   };
+  ASSERT_EQ(muter(suppression("op-sup", "v-vieille")).code, 200);
   for (int i = 0; i < 1001; ++i) {
     ASSERT_EQ(muter(ecriture("op-" + std::to_string(i), json{{"id", "v1"}})).code, 200) << i;
   }
-  EXPECT_EQ(etat.operations_appliquees.size(), 1000u);
-  EXPECT_EQ(etat.operations_appliquees.front(), "op-1");
-  // Deletions add without cutting; the next upsert cuts back to the newest 1000.
-  ASSERT_EQ(muter(suppression("op-sup", "v1")).code, 200);
-  EXPECT_EQ(etat.operations_appliquees.size(), 1001u);
-  ASSERT_EQ(muter(ecriture("op-0", json{{"id", "v1"}})).corps.find("idempotent"), std::string::npos);
-  EXPECT_EQ(etat.operations_appliquees.size(), 1000u);
-  EXPECT_EQ(etat.operations_appliquees.back(), "op-0");
-  EXPECT_NE(muter(ecriture("op-1000", json{{"id", "v1"}})).corps.find("idempotent"), std::string::npos);
+  const json version = etat.tables["voeux_universites"][0]["version_enregistrement"];
+  EXPECT_EQ(version, 5 + 1001);
+  // An offline guest's queue sent again after a thousand newer changes: both
+  // are answered as already applied, and nothing moves.
+  for (const json& corps : {ecriture("op-0", json{{"id", "v1"}}), suppression("op-sup", "v-vieille")}) {
+    EXPECT_EQ(json::parse(muter(corps).corps)["idempotent"], true) << corps;
+  }
+  EXPECT_EQ(etat.tables["voeux_universites"][0]["version_enregistrement"], version);
+  EXPECT_EQ(etat.file_mutations.size(), 1002u);
+  // The state file keeps the newest thousand; the restarted host still knows the oldest.
+  EXPECT_EQ(json::parse(lire_fichier(fichier_etat("com.veldor.orvanel")))["applied_op_uuids"].size(), 1000u);
+  lan::WifiState relance;
+  lan::appliquer_snapshot(relance, snapshot_essai());
+  lan::charger_etat_wifi(relance, instant_depart);
+  EXPECT_TRUE(relance.operations_appliquees.contient("op-0"));
+  EXPECT_TRUE(relance.operations_appliquees.contient("op-sup"));
+  EXPECT_EQ(relance.operations_appliquees.size(), 1002u);
+  // The memory is bounded all the same: beyond its limit the oldest go first.
+  relance.operations_appliquees.fixer_limite(1000);
+  EXPECT_EQ(relance.operations_appliquees.front(), "op-1");
+  EXPECT_FALSE(relance.operations_appliquees.contient("op-0"));
+  EXPECT_EQ(relance.operations_appliquees.size(), 1000u);
 }
 
 TEST(Mutations, ImbricationDemesureeRefuseeSansArretDuServeur) {
