@@ -31,6 +31,8 @@ export interface MutationTiree {
 }
 
 export interface ResultatTirage {
+  /** Name of the batch, to confirm once stored; absent when the host handed nothing. */
+  lot?: string;
   mutations: MutationTiree[];
   comptes_maj?: unknown;
   invitations_maj?: unknown;
@@ -110,12 +112,19 @@ export async function tirerMutationsWifi(): Promise<ResultatTirage> {
   const reponse = lireJson(await invoquer("tirer_mutations_wifi"));
   if (!estObjet(reponse)) throw new Error("Réponse inattendue de l'hôte.");
   return {
+    lot: typeof reponse.lot === "string" && reponse.lot !== "" ? reponse.lot : undefined,
     mutations: Array.isArray(reponse.mutations) ? (reponse.mutations.filter(estObjet) as MutationTiree[]) : [],
     comptes_maj: reponse.comptes_maj,
     invitations_maj: reponse.invitations_maj,
     sessions: listeSessions(reponse.sessions),
     revision: typeof reponse.revision === "number" ? reponse.revision : undefined,
   };
+}
+
+/** Tells the host the batch `lot` is stored: it hands it no more. */
+export async function confirmerMutationsWifi(lot: string): Promise<void> {
+  if (!hoteNatifPresent()) return;
+  await invoquer("confirmer_mutations_wifi", { lot });
 }
 
 export async function revoquerSessionWifi(token: string): Promise<void> {

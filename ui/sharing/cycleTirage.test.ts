@@ -9,16 +9,26 @@ import { lireLotEnAttente } from "./lotTire";
 
 const TABLE = "voeux_universites";
 
-/** The host as the bridge shows it: each pull hands over the next batch. */
-function hote(lots: object[]) {
+/**
+ * The host as the bridge shows it: each pull hands over the next batch. A batch
+ * with a name (`lot`) is handed again until it is confirmed; `confirmation`
+ * may refuse a confirmation, as a bridge call lost with a closing window.
+ */
+function hote(lots: object[], confirmation: (lot: string) => void = () => undefined) {
   const appels: string[] = [];
   const snapshots: { tables: Record<string, { id: string }[]>; comptes: Compte[] }[] = [];
   vi.stubGlobal("veldorPont", {
     invoke: async (commande: string, args: { snapshotJson?: string }) => {
       appels.push(commande);
       if (commande === "tirer_mutations_wifi") {
-        const lot = lots.shift() ?? {};
+        const lot = (lots[0] as { lot?: string } | undefined)?.lot ? lots[0]! : (lots.shift() ?? {});
         return JSON.stringify({ mutations: [], comptes_maj: null, invitations_maj: null, sessions: [], revision: 9, ...lot });
+      }
+      if (commande === "confirmer_mutations_wifi") {
+        const { lot } = args as { lot: string };
+        confirmation(lot);
+        if ((lots[0] as { lot?: string } | undefined)?.lot === lot) lots.shift();
+        return JSON.stringify({ confirme: true });
       }
       if (commande === "maj_snapshot_wifi") {
         snapshots.push(JSON.parse(args.snapshotJson!));
@@ -183,6 +193,59 @@ describe("cycleTirageWifi", () => {
     await creerCycleTirage(dependances())();
     expect(await lireFiche(TABLE, "f1")).toEqual(avant);
     expect(await (await ouvrirBase()).count("journal")).toBe(1);
+  });
+
+  const lotNomme = {
+    lot: "lot-1",
+    mutations: [
+      upsert("f1"),
+      { ...upsert("f1"), op_uuid: "op-f1-b", record: { ...upsert("f1").record, op_uuid: "op-f1-b", code_voeu: "B" } },
+      upsert("f2"),
+      { op_uuid: "op-d2", type: "delete", table: TABLE, id: "f2", utilisateur: "julie" },
+    ],
+  };
+  const apresLotNomme = async () => {
+    const f1 = await lireFiche(TABLE, "f1");
+    expect([f1?.code_voeu, f1?.version_enregistrement]).toEqual(["B", 2]);
+    expect(await lireFiche(TABLE, "f2")).toBeUndefined();
+    const journal = (await (await ouvrirBase()).getAll("journal")).map((e) => `${e.action} ${e.cible}`).sort();
+    expect(journal).toEqual([`CREATION ${TABLE}:f1`, `CREATION ${TABLE}:f2`, `MODIFICATION ${TABLE}:f1`, `SUPPRESSION_GROUPEE ${TABLE}`]);
+    expect(await lireLotEnAttente()).toBeNull();
+  };
+
+  it("a named batch handed again after its confirmation was lost is confirmed, not written a second time", async () => {
+    let refusees = 1;
+    const { appels } = hote([lotNomme], () => {
+      if (refusees-- > 0) throw new Error("fenêtre fermée");
+    });
+    await creerCycleTirage(dependances())();
+    // Stored, but the host did not hear it: the cycle stopped there.
+    expect(appels).toEqual(["tirer_mutations_wifi", "confirmer_mutations_wifi"]);
+    expect(await lireTable(TABLE)).toEqual([]);
+    fermerBase();
+    await creerCycleTirage(dependances())();
+    expect(appels.slice(2)).toEqual(["tirer_mutations_wifi", "confirmer_mutations_wifi", "maj_snapshot_wifi"]);
+    await apresLotNomme();
+    await creerCycleTirage(dependances())();
+    await apresLotNomme();
+  });
+
+  it("a named batch the window could not store is not confirmed, and is applied once when the host hands it again", async () => {
+    const put = IDBObjectStore.prototype.put;
+    let fermee = true;
+    vi.spyOn(IDBObjectStore.prototype, "put").mockImplementation(function (this: IDBObjectStore, valeur: unknown, cle?: IDBValidKey) {
+      if (fermee && (valeur as { cle?: string }).cle === "lot_wifi_en_attente") throw new DOMException("Fenêtre fermée", "AbortError");
+      return put.call(this, valeur, cle);
+    });
+    const { appels } = hote([lotNomme]);
+    await creerCycleTirage(dependances())();
+    expect(appels).toEqual(["tirer_mutations_wifi"]);
+    expect(await lireLotEnAttente()).toBeNull();
+    fermee = false;
+    fermerBase();
+    await creerCycleTirage(dependances())();
+    expect(appels.slice(1)).toEqual(["tirer_mutations_wifi", "confirmer_mutations_wifi", "maj_snapshot_wifi"]);
+    await apresLotNomme();
   });
 
   it("runs one cycle at a time", async () => {

@@ -3,8 +3,8 @@
 import type { Invitation } from "../access/invitations";
 import { EVENEMENT_DONNEES_TIREES } from "../shell/entreesEcrans";
 import type { Structure } from "../shell/structure";
-import { majSnapshotWifi, tirerMutationsWifi, type SessionWifi } from "./commandesHote";
-import { appliquerLot, appliquerLotEnAttente, lotVide, stockerLot, type ResultatLot } from "./lotTire";
+import { confirmerMutationsWifi, majSnapshotWifi, tirerMutationsWifi, type SessionWifi } from "./commandesHote";
+import { appliquerLot, appliquerLotEnAttente, lotDejaStocke, lotVide, stockerLot, type ResultatLot } from "./lotTire";
 import { construireSnapshot } from "./snapshot";
 
 export const INTERVALLE_TIRAGE_MS = 2000;
@@ -45,10 +45,12 @@ export function creerCycleTirage(dependances: DependancesTirage): () => Promise<
     rendreCompte(await appliquerLotEnAttente());
     const tirage = await tirerMutationsWifi();
     const lot = { mutations: tirage.mutations, comptes_maj: tirage.comptes_maj, invitations_maj: tirage.invitations_maj };
-    if (!lotVide(lot)) {
-      await stockerLot(lot);
-      rendreCompte(await appliquerLot(lot));
-    }
+    // The host hands a batch again until it hears it is stored: once stored here, it is
+    // confirmed and never stored a second time (the window may have closed in between).
+    const nouveau = tirage.lot === undefined || !(await lotDejaStocke(tirage.lot));
+    if (nouveau && !lotVide(lot)) await stockerLot(lot, tirage.lot);
+    if (tirage.lot !== undefined) await confirmerMutationsWifi(tirage.lot);
+    if (nouveau && !lotVide(lot)) rendreCompte(await appliquerLot(lot));
     dependances.surEtat({ sessions: tirage.sessions, revision: tirage.revision });
     await pousserSnapshot(dependances);
   }

@@ -1,7 +1,7 @@
-// A batch of guest changes taken from the host. The host forgets a batch as
-// soon as it hands it over, so the batch is kept in the store until it is
-// applied: an error or a closed window can neither lose guests' changes nor
-// write one twice.
+// A batch of guest changes taken from the host. The host hands the same batch
+// at every pull until told it is stored; the batch is then kept in the store
+// until it is applied: an error or a closed window can neither lose guests'
+// changes nor write one twice.
 import type { Compte } from "../access/comptes";
 import { LIMITE_INVITATIONS, type Invitation } from "../access/invitations";
 import { dansTransaction, estTableModule, ecrireValeur, lireValeur, type TransactionEcriture } from "../store/base";
@@ -22,6 +22,8 @@ export interface ResultatLot {
 }
 
 const CLE_LOT = "lot_wifi_en_attente";
+/** Name of the last batch stored: handed again (its confirmation lost), it is not stored twice. */
+const CLE_DERNIER_LOT = "lot_wifi_dernier";
 /** How many mutations of the stored batch are already written: moved in the same transaction as each write. */
 const CLE_RANG = "lot_wifi_applique";
 
@@ -45,11 +47,18 @@ export async function lireLotEnAttente(): Promise<(LotTire & { dejaAppliquees: n
   return { ...lot, mutations: mutations.slice(dejaAppliquees), dejaAppliquees };
 }
 
-export function stockerLot(lot: LotTire | null): Promise<void> {
+/** Stores a pulled batch (`null` clears the stored one), with its name when the host gave one. */
+export function stockerLot(lot: LotTire | null, nom?: string): Promise<void> {
   return dansTransaction(["meta"], async (transaction) => {
     await ecrireValeur(transaction, "meta", CLE_LOT, lot);
     await ecrireValeur(transaction, "meta", CLE_RANG, 0);
+    if (nom !== undefined) await ecrireValeur(transaction, "meta", CLE_DERNIER_LOT, nom);
   });
+}
+
+/** Whether the batch of that name was already stored (and so applied, or waiting to be). */
+export async function lotDejaStocke(nom: string): Promise<boolean> {
+  return (await lireValeur("meta", CLE_DERNIER_LOT)) === nom;
 }
 
 const noterRang = (rang: number) => (transaction: TransactionEcriture) => ecrireValeur(transaction, "meta", CLE_RANG, rang);
