@@ -1,6 +1,6 @@
 // The sharing loop when things break: the owner's executable killed while it
-// applies a pulled batch, the LAN server stopped and started while guests
-// write. Each case ends with the owner's store compared with every answer
+// applies a pulled batch or before it could store one, the LAN server stopped
+// and started while guests write. Each case ends with the owner's store compared with every answer
 // the server gave: each accepted change present once, no refused one.
 import { afterEach, describe, expect, it } from "vitest";
 import { lancerChromium } from "../e2e/navigateur";
@@ -42,29 +42,51 @@ const ATTENDRE_LOT_ENTAME = `
   };
   tour();`;
 
+/**
+ * Inside the owner's window: the next pull that hands a batch gets it, and the
+ * page never sees it (its cycle waits forever), as if the window died right
+ * after the host answered. Gives the batch's size.
+ */
+const RETENIR_LOT = `
+  const fin = arguments[0];
+  const canal = window.webkit.messageHandlers.veldorPont;
+  const envoyer = canal.postMessage.bind(canal);
+  canal.postMessage = (message) => {
+    const suivi = envoyer(message);
+    if (!message.slice(0, 100).includes('"commande":"tirer_mutations_wifi"')) return suivi;
+    return suivi.then((reponse) => {
+      const tirage = JSON.parse(typeof reponse === "string" ? reponse : JSON.stringify(reponse));
+      if (typeof tirage.lot !== "string" || tirage.mutations.length === 0) return reponse;
+      fin(tirage.mutations.length);
+      return new Promise(() => undefined);
+    });
+  };
+  setTimeout(() => fin(null), 100000);`;
+
 describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout: 420000 }, () => {
-  it("l'exécutable tué pendant l'application d'un lot tiré : au redémarrage le lot stocké est appliqué une fois", async () => {
+  it("l'exécutable tué pendant l'application d'un lot tiré, d'autres modifications acceptées en attente : au redémarrage tout est appliqué une fois", async () => {
     banc = new BancPartage();
     await banc.preparer(6);
     await banc.travailler(3000);
-    // Everything accepted so far is in the store, so the host's queue is empty; a pull that was
-    // under way when the page is made busy below took nothing.
-    expect(bilanSain(await banc.comparer())).toBe(true);
-    // The owner's page is kept busy while guests write, so the next pull takes all of it at once:
-    // nothing accepted stays only in the host's memory when the process is killed.
+    // The owner's page is kept busy while guests write, so the next pull takes a large batch at once;
+    // guests write on through the kill, so what the host accepts meanwhile waits in its queue.
     const occupee = banc.session.executer(`const fin = Date.now() + 6000; while (Date.now() < fin) {} return true;`);
     await new Promise((ok) => setTimeout(ok, 300));
-    await banc.travailler(4000);
+    const travail = banc.travailler(12000);
     await occupee;
     const lot = await banc.session.executerAsync<{ taille: number; rang: number } | null>(ATTENDRE_LOT_ENTAME, 40);
     banc.tuerProprietaire();
     const tueA = new Date().toISOString();
+    const enFile = banc.accepteesDepuisLeDernierLot();
+    await travail;
     expect(lot, "aucun lot entamé vu").not.toBeNull();
-    console.log(`lot de ${lot!.taille} mutations, ${lot!.rang} écrites quand l'exécutable a été tué`);
+    console.log(`lot de ${lot!.taille} mutations, ${lot!.rang} écrites quand l'exécutable a été tué ; ${enFile} autres acceptées en file sur l'hôte`);
 
     await banc.redemarrerProprietaire();
+    await banc.reprendrePartage();
+    await banc.viderFiles();
     const bilan = await banc.comparer();
-    console.log(`après redémarrage : ${resumeBilan(bilan)}`, bilan.details.slice(0, 10));
+    console.log(`après redémarrage : ${resumeBilan(bilan)}, envois hors ligne ${banc.registre.horsLigne}`, bilan.details.slice(0, 10));
     const apres = await banc.session.executerAsync<number>(
       `const [auteurs, depuis, fin] = arguments;
        const demande = indexedDB.open("veldor_com_veldor_orvanel");
@@ -77,7 +99,29 @@ describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout
     );
     // The batch was cut: part of it was written before the kill, the rest after the restart.
     expect(apres).toBeGreaterThan(0);
-    expect(bilan.acceptees).toBeGreaterThan(lot!.taille);
+    expect(enFile, "aucune modification en file sur l'hôte au moment de l'arrêt").toBeGreaterThan(0);
+    expect(bilan.acceptees).toBeGreaterThan(lot!.taille + enFile - 1);
+    expect(bilanSain(bilan), resumeBilan(bilan)).toBe(true);
+    expect(await banc.chaine()).toMatch(/^Chaîne SHA-256 intacte/);
+  });
+
+  it("l'exécutable tué entre la remise d'un lot par l'hôte et son stockage par la page : l'hôte le remet, appliqué une fois", async () => {
+    banc = new BancPartage();
+    await banc.preparer(6);
+    await banc.travailler(3000);
+    const travail = banc.travailler(8000);
+    await new Promise((ok) => setTimeout(ok, 1000));
+    const retenu = await banc.session.executerAsync<number | null>(RETENIR_LOT);
+    banc.tuerProprietaire();
+    await travail;
+    expect(retenu, "aucun lot remis vu").not.toBeNull();
+    console.log(`lot de ${retenu} mutations remis à la page et jamais stocké quand l'exécutable a été tué`);
+
+    await banc.redemarrerProprietaire();
+    await banc.reprendrePartage();
+    await banc.viderFiles();
+    const bilan = await banc.comparer();
+    console.log(`après redémarrage : ${resumeBilan(bilan)}`, bilan.details.slice(0, 10));
     expect(bilanSain(bilan), resumeBilan(bilan)).toBe(true);
     expect(await banc.chaine()).toMatch(/^Chaîne SHA-256 intacte/);
   });
@@ -90,9 +134,7 @@ describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout
     await banc.session.cliquer(await banc.session.bouton("Arrêter le partage Wi-Fi"));
     await banc.session.attendre(contient("Serveur Wi-Fi arrêté"), 60000);
     await new Promise((ok) => setTimeout(ok, 5000));
-    await ouvrirEquipe(banc.session);
-    const base = await activerPartage(banc.session);
-    for (const invite of banc.invites) invite.base = base;
+    await banc.reprendrePartage();
     await travail;
     await banc.viderFiles();
     const bilan = await banc.comparer();
@@ -133,7 +175,8 @@ describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout
       await expect.poll(() => envois, { timeout: 60000 }).toBeGreaterThanOrEqual(1);
       const file = await page.evaluate(() => JSON.parse(localStorage.getItem("veldor-wifi-offline-queue") ?? "[]").length);
       expect(file).toBe(3);
-      await page.unroute("**/api/wifi/mutate");
+      // A send caught in flight finishes as the others did (answer cut) before the route goes.
+      await page.unrouteAll({ behavior: "wait" });
       await page.reload();
       await page.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
       await expect.poll(() => page.evaluate(() => localStorage.getItem("veldor-wifi-offline-queue")), { timeout: 60000 }).toBe("[]");

@@ -183,6 +183,8 @@ TEST(Abus, VersionsHorsDesEntiersExactsRefusees) {
       EXPECT_EQ(reponse.corps_json(), (json{{"ok", false}, {"erreur", "Version invalide."}})) << c.nom;
       EXPECT_TRUE(serveur.tirer()["mutations"].empty()) << c.nom;
       EXPECT_EQ(serveur.get("/api/wifi/info").corps_json()["revision"], revision) << c.nom;
+    } else {
+      serveur.tirer();  // stored by the owner; else the next case's server would take it back
     }
   }
   // The next stale write still gets its conflict.

@@ -6,6 +6,8 @@ import { attendreEtComparer, verifierChaine, type Bilan } from "./bilan";
 import { activerPartage, creerCollaborateur, creerProprietaire, ouvrirEquipe } from "./equipeProprietaire";
 import { connecter, InviteSimule, nouveauRegistre, premierAcces, type AccesCompte, type Registre } from "./inviteSimule";
 import { contient, dossiersTemporaires, Pilote, type Session } from "../webdriver";
+import { existsSync, readFileSync } from "node:fs";
+import { join } from "node:path";
 
 /** Guests per team account: the server keeps at most 10 live sessions per account. */
 const INVITES_PAR_COMPTE = 8;
@@ -131,6 +133,28 @@ export class BancPartage {
     await this.session.saisir(await this.session.champ("Code PIN (6 chiffres)"), "246810");
     await this.session.cliquer(await this.session.bouton("Déverrouiller l'application"));
     await this.session.attendre(contient("Tableau de bord — Mon Entreprise"), 60000);
+  }
+
+  /** Sharing turned on again from the team screen; guests follow the server to its port. */
+  async reprendrePartage(): Promise<void> {
+    await ouvrirEquipe(this.session);
+    const base = await activerPartage(this.session);
+    for (const invite of this.invites) invite.base = base;
+  }
+
+  /**
+   * From the host's journal of guest changes on disk: how many it accepted
+   * since it last handed a batch to the owner's page (changes no batch holds yet).
+   */
+  accepteesDepuisLeDernierLot(): number {
+    const chemin = join(this.dossiers.donnees, "VELDOR", "com.veldor.orvanel", "wifi_file_attente.jsonl");
+    if (!existsSync(chemin)) return 0;
+    let depuis = 0;
+    for (const ligne of readFileSync(chemin, "utf8").split("\n")) {
+      if (ligne.startsWith('{"lot":')) depuis = 0;
+      else if (ligne.startsWith('{"mutation":')) depuis += 1;
+    }
+    return depuis;
   }
 
   async comparer(): Promise<Bilan> {
