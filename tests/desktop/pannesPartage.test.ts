@@ -75,7 +75,7 @@ describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout
     const travail = banc.travailler(12000);
     await occupee;
     const lot = await banc.session.executerAsync<{ taille: number; rang: number } | null>(ATTENDRE_LOT_ENTAME, 40);
-    banc.tuerProprietaire();
+    await banc.tuerProprietaire();
     const tueA = new Date().toISOString();
     const enFile = banc.accepteesDepuisLeDernierLot();
     await travail;
@@ -112,7 +112,7 @@ describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout
     const travail = banc.travailler(8000);
     await new Promise((ok) => setTimeout(ok, 1000));
     const retenu = await banc.session.executerAsync<number | null>(RETENIR_LOT);
-    banc.tuerProprietaire();
+    await banc.tuerProprietaire();
     await travail;
     expect(retenu, "aucun lot remis vu").not.toBeNull();
     console.log(`lot de ${retenu} mutations remis à la page et jamais stocké quand l'exécutable a été tué`);
@@ -121,7 +121,7 @@ describe("partage Wi-Fi sous pannes : rien de perdu, rien de doublé", { timeout
     await banc.reprendrePartage();
     await banc.viderFiles();
     const bilan = await banc.comparer();
-    console.log(`après redémarrage : ${resumeBilan(bilan)}`, bilan.details.slice(0, 10));
+    console.log(`après redémarrage : ${resumeBilan(bilan)}`, [...bilan.anomalies, ...bilan.details].slice(0, 10));
     expect(bilanSain(bilan), resumeBilan(bilan)).toBe(true);
     expect(await banc.chaine()).toMatch(/^Chaîne SHA-256 intacte/);
   });

@@ -135,7 +135,7 @@ describe("restauration et import interrompus par l'arrêt brutal de l'exécutabl
     await banc.session.saisir(await banc.session.champ("Phrase secrète"), PHRASE);
     await banc.session.cliquer(await banc.session.bouton("Déchiffrer et restaurer"));
     const avancement = await banc.session.executerAsync<{ faites: number; total: number } | null>(ATTENDRE_MI_CHEMIN);
-    banc.tuerProprietaire();
+    await banc.tuerProprietaire();
     expect(avancement, "restauration jamais vue en cours").not.toBeNull();
 
     await banc.redemarrerProprietaire();
@@ -162,7 +162,7 @@ describe("restauration et import interrompus par l'arrêt brutal de l'exécutabl
     };
     await importer();
     const avancement = await banc.session.executerAsync<{ faites: number; total: number } | null>(ATTENDRE_MI_CHEMIN);
-    banc.tuerProprietaire();
+    await banc.tuerProprietaire();
     expect(avancement, "import jamais vu en cours").not.toBeNull();
 
     await banc.redemarrerProprietaire();

@@ -7,6 +7,7 @@ import { activerPartage, creerCollaborateur, creerProprietaire, ouvrirEquipe } f
 import { connecter, InviteSimule, nouveauRegistre, premierAcces, type AccesCompte, type Registre } from "./inviteSimule";
 import { contient, dossiersTemporaires, Pilote, type Session } from "../webdriver";
 import { existsSync, readFileSync } from "node:fs";
+import { createServer, type Server } from "node:net";
 import { join } from "node:path";
 
 /** Guests per team account: the server keeps at most 10 live sessions per account. */
@@ -118,12 +119,30 @@ export class BancPartage {
     }
   }
 
-  /** SIGKILL to the owner's executable, by the ids of the processes this driver started. */
-  tuerProprietaire(): void {
+  /**
+   * SIGKILL to the owner's executable, by the ids of the processes this driver
+   * started. Its port is then held here, closing every connection, until sharing
+   * is turned on again: on a shared machine another program could take it meanwhile
+   * and answer the guests in its place.
+   */
+  async tuerProprietaire(): Promise<void> {
     const pids = this.pilote.processusLances();
     if (pids.length === 0) throw new Error("aucun exécutable à arrêter");
     for (const pid of pids) process.kill(pid, "SIGKILL");
+    if (this.base === "") return; // sharing never turned on
+    const port = Number(new URL(this.base).port);
+    for (let essai = 0; essai < 200 && !this.portGarde; essai += 1) {
+      const garde = createServer((connexion) => connexion.destroy());
+      const pris = await new Promise<boolean>((ok) => {
+        garde.once("error", () => ok(false));
+        garde.listen(port, "0.0.0.0", () => ok(true));
+      });
+      if (pris) this.portGarde = garde;
+      else await new Promise((ok) => setTimeout(ok, 25));
+    }
   }
+
+  private portGarde: Server | undefined;
 
   /** The executable started again on the same data, unlocked with the owner's PIN. */
   async redemarrerProprietaire(): Promise<void> {
@@ -139,7 +158,10 @@ export class BancPartage {
   async reprendrePartage(): Promise<void> {
     await ouvrirEquipe(this.session);
     const base = await activerPartage(this.session);
+    this.base = base;
     for (const invite of this.invites) invite.base = base;
+    await new Promise((ok) => (this.portGarde ? this.portGarde.close(ok) : ok(undefined)));
+    this.portGarde = undefined;
   }
 
   /**
@@ -166,6 +188,7 @@ export class BancPartage {
   }
 
   async fermer(): Promise<void> {
+    this.portGarde?.close();
     await this.session?.fermer().catch(() => undefined);
     await this.pilote.arreter();
     this.dossiers.nettoyer();
