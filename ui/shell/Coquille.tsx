@@ -62,6 +62,11 @@ export function Coquille({ initial }: ProprietesCoquille) {
     nombreComptes: comptes.length,
     verrouille: verrou.verrouille,
   });
+  // Once another face has been shown (assistant, lock or sign-in screen), the main shell's first screen takes the focus.
+  const [autreFaceVue, setAutreFaceVue] = useState(face !== "principal");
+  useEffect(() => {
+    if (face !== "principal") setAutreFaceVue(true);
+  }, [face]);
   const droits = droitsDuRole(compte?.role);
   const acces: ContexteAcces = { droits, invite };
 
@@ -263,7 +268,7 @@ export function Coquille({ initial }: ProprietesCoquille) {
 
   return (
     <ContexteShellReact.Provider value={contexte}>
-      <CadrePrincipal>
+      <CadrePrincipal focusAuMontage={autreFaceVue}>
         <EcranCourant
           entreesJournal={entreesJournal}
           onStructureChange={setStructure}

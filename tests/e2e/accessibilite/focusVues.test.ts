@@ -88,6 +88,18 @@ describe("focus après un changement de vue ou la fermeture d'un dialogue", () =
     await fermer(session);
   });
 
+  it("formation : l'évaluation ouverte prend le focus sur son titre, puis le rend au titre de l'écran", async () => {
+    const session = await sessionProprietaire(banc, LARGE);
+    const { page } = session;
+    await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button").filter({ hasText: "Formation" }).first().click();
+    await focusSur(page, titre("h1", "Formation officielle — VELDOR Orvanel Pro"));
+    await page.getByRole("listitem", { name: VOEUX }).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
+    await focusSur(page, titre("h2", `Évaluation vérifiée — ${VOEUX} (notée sur 20)`));
+    await page.getByRole("button", { name: "Annuler", exact: true }).click();
+    await focusSur(page, titre("h1", "Formation officielle — VELDOR Orvanel Pro"));
+    await fermer(session);
+  });
+
   it("au téléphone, le menu principal garde le focus et Échap le rend au bouton « Modules »", async () => {
     const session = await sessionProprietaire(banc, TELEPHONE);
     const { page } = session;

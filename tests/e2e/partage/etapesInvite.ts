@@ -12,6 +12,8 @@ export async function rejoindre(page: Page, base: string, code: string, nom: str
   expect(await page.getByLabel("Code d'invitation à 6 chiffres *").inputValue()).toBe(code);
   await page.getByRole("button", { name: "Valider le code d'invitation" }).click();
   await page.getByText(`Invitation validée pour ${nom}. Connectez-vous et personnalisez immédiatement votre mot de passe et votre PIN.`).waitFor();
+  // The code's form gave way to the sign-in one: its heading holds the focus the button had.
+  await expect.poll(() => titreFocalise(page)).toBe("Connexion collaborateur");
   await page.getByLabel("Mot de passe initial (remis par le Propriétaire) *").fill("initial1");
   await page.getByLabel("Code PIN initial à 6 chiffres *").fill("111111");
   await page.getByLabel("Nouveau mot de passe personnel (6+ car.) *").fill("personnel");
@@ -20,7 +22,12 @@ export async function rejoindre(page: Page, base: string, code: string, nom: str
   await page.getByLabel("Confirmer le nouveau PIN *").fill("222222");
   await page.getByRole("button", { name: "Enregistrer mes accès et ouvrir l'application" }).click();
   await page.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
+  await expect.poll(() => titreFocalise(page)).toMatch(/^Tableau de bord — /);
 }
+
+/** The text of the focused heading, or "" when the focus is elsewhere. */
+const titreFocalise = (page: Page) =>
+  page.evaluate(() => (document.activeElement?.matches("h1, h2") ? (document.activeElement.textContent ?? "").trim() : ""));
 
 export async function ouvrirModule(page: Page): Promise<void> {
   await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button", { name: VOEUX }).click();

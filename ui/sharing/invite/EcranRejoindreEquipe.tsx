@@ -1,6 +1,7 @@
 // The guest connect screen: join with an invitation code, then sign in
 // (personalising the secrets at the first access), or sign in directly.
-import { useId, useState, type FormEvent } from "react";
+import { useId, useRef, useState, type FormEvent } from "react";
+import { useFocusTitreVue } from "../../accessibilite/focus";
 import type { EntreesEcranRejoindreEquipe } from "../../shell/entreesEcrans";
 import { LogoApplication, LogoEditeur } from "../../shell/cadre/Logos";
 import { Icone } from "../../shell/Icone";
@@ -59,6 +60,10 @@ export function EcranRejoindreEquipe({ structureNom, inviteParam, messageInitial
   const [erreur, setErreur] = useState(messageInitial);
   const [information, setInformation] = useState("");
   const [enCours, setEnCours] = useState(false);
+  // A validated code swaps the form for the sign-in one: its heading takes the focus the button had.
+  const [codesValides, setCodesValides] = useState(0);
+  const refTitre = useRef<HTMLHeadingElement>(null);
+  useFocusTitreVue(refTitre, codesValides);
 
   async function rejoindre(evenement: FormEvent) {
     evenement.preventDefault();
@@ -90,6 +95,7 @@ export function EcranRejoindreEquipe({ structureNom, inviteParam, messageInitial
           : `Invitation validée pour ${nom}. Saisissez vos identifiants.`,
       );
       setOnglet("connexion");
+      setCodesValides((nombre) => nombre + 1);
     } catch {
       setErreur("Impossible de joindre l'appareil maître sur le réseau Wi-Fi local.");
     } finally {
@@ -161,7 +167,7 @@ export function EcranRejoindreEquipe({ structureNom, inviteParam, messageInitial
           <LogoApplication taille={48} />
           <LogoEditeur taille={48} />
         </div>
-        <h1 id={`${id}-titre`} className="veldor-ecran-titre">
+        <h1 ref={refTitre} id={`${id}-titre`} className="veldor-ecran-titre" tabIndex={-1}>
           {onglet === "invitation" ? "Rejoindre l'équipe" : "Connexion collaborateur"}
         </h1>
         <p className="veldor-texte-secondaire">

@@ -25,13 +25,18 @@ function Bannieres() {
   );
 }
 
-export function CadrePrincipal({ children }: { children: ReactNode }) {
+interface ProprietesCadrePrincipal {
+  children: ReactNode;
+  /** The first screen takes the focus: the frame replaces another face, not the loading text. */
+  focusAuMontage: boolean;
+}
+
+export function CadrePrincipal({ children, focusAuMontage }: ProprietesCadrePrincipal) {
   const [barreLateraleMasquee, setBarreLateraleMasquee] = useState(false);
   const ecranCourant = useRef<HTMLDivElement>(null);
   const { arrivees } = useShell().navigation;
-  // Each arrival on a screen puts the focus on its heading; so does the first
-  // screen after the assistant or the lock screen, but not the page's first load.
-  useFocusTitreVue(ecranCourant, arrivees, { auMontage: arrivees > 0 });
+  // Each arrival on a screen puts the focus on its heading, so that it is read out.
+  useFocusTitreVue(ecranCourant, arrivees, { auMontage: focusAuMontage });
   return (
     <div className={barreLateraleMasquee ? "veldor-cadre veldor-barre-laterale-masquee" : "veldor-cadre"}>
       {/* Focus is moved by hand: a change of address would count as a step of the back history. */}

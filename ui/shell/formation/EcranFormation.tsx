@@ -1,6 +1,7 @@
 // The training screen: progress, the module cards, the evaluation, the
 // certificates and the diploma.
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
+import { useFocusTitreVue } from "../../accessibilite/focus";
 import type { IdModule } from "../../catalogue";
 import { genererTitreFormation } from "../../documents/titresFormation";
 import type { EntreesEcranFormation } from "../entreesEcrans";
@@ -42,6 +43,9 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Entre
   const moduleEvalue = modules.find((module) => module.id === evaluation?.moduleId);
   const questions = useMemo(() => (moduleEvalue ? questionsEvaluation(moduleEvalue) : []), [moduleEvalue]);
   const reussis = nombreReussis(modules, progressions);
+  // An evaluation that opens takes the focus on its heading; once it ends, the screen's heading does.
+  const refEcran = useRef<HTMLElement>(null);
+  useFocusTitreVue(refEcran, evaluation?.moduleId ?? null);
 
   // A back request closes the preview, then the evaluation, before leaving the screen.
   useEffect(() => {
@@ -87,7 +91,7 @@ export function EcranFormation({ modules, apprenant, onDemarrerPratique }: Entre
   const carteMessage = message !== "" && <CarteMessage message={message} onFermer={() => setMessage("")} />;
 
   return (
-    <main className="veldor-ecran veldor-formation">
+    <main ref={refEcran} className="veldor-ecran veldor-formation">
       <div className="veldor-panneau veldor-formation-entete-ecran">
         <h1 className="veldor-ecran-titre">Formation officielle — {NOM_APPLICATION}</h1>
         <p>

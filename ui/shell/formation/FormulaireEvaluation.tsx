@@ -33,7 +33,7 @@ export function FormulaireEvaluation(props: ProprietesFormulaireEvaluation) {
       aria-labelledby="veldor-formation-evaluation-titre"
       onSubmit={valider}
     >
-      <h2 id="veldor-formation-evaluation-titre" className="veldor-panneau-titre">
+      <h2 id="veldor-formation-evaluation-titre" className="veldor-panneau-titre" data-titre-vue="">
         Évaluation vérifiée — {module.nom} (notée sur 20)
       </h2>
       {questions.map((question, rang) => (
