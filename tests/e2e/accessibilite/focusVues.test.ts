@@ -88,6 +88,26 @@ describe("focus après un changement de vue ou la fermeture d'un dialogue", () =
     await fermer(session);
   });
 
+  it("paramètres : le dialogue de sauvegarde garde le focus, Échap le ferme et le rend au bouton qui l'a ouvert", async () => {
+    const session = await sessionProprietaire(banc, LARGE);
+    const { page } = session;
+    await page.getByRole("banner").getByRole("button", { name: "Paramètres", exact: true }).click();
+    const exporter = page.getByRole("button", { name: "Exporter sauvegarde AES-256-GCM" });
+    await exporter.focus();
+    await page.keyboard.press("Enter");
+    const nom = "Sauvegarde chiffrée AES-256-GCM";
+    await page.getByRole("dialog", { name: nom }).waitFor();
+    expect(await focusActif(page)).toEqual({ balise: "input", nom: "Phrase secrète *", dialogue: nom });
+    for (const attendu of ["Annuler", "Chiffrer et enregistrer", "Phrase secrète *"]) {
+      await page.keyboard.press("Tab");
+      expect(await focusActif(page)).toMatchObject({ nom: attendu, dialogue: nom });
+    }
+    await page.keyboard.press("Escape");
+    await page.getByRole("dialog", { name: nom }).waitFor({ state: "detached" });
+    expect(await focusActif(page)).toEqual(bouton("Exporter sauvegarde AES-256-GCM"));
+    await fermer(session);
+  });
+
   it("formation : l'évaluation ouverte prend le focus sur son titre, puis le rend au titre de l'écran", async () => {
     const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;

@@ -92,6 +92,12 @@ describe("parcours au clavier seul", () => {
     await page.keyboard.press("Escape");
     await page.getByRole("dialog", { name: FEUILLE }).waitFor({ state: "detached" });
     expect(await focusActif(page)).toEqual({ balise: "button", nom: ACTIONS, dialogue: "" });
+    // "Fermer" gives it back the same way.
+    await page.keyboard.press("Enter");
+    await tabulerJusqua(page, "Fermer", 3);
+    await page.keyboard.press("Enter");
+    await page.getByRole("dialog", { name: FEUILLE }).waitFor({ state: "detached" });
+    expect(await focusActif(page)).toEqual({ balise: "button", nom: ACTIONS, dialogue: "" });
 
     // Again, to "Supprimer": the confirmation holds the focus, and Escape comes back to "⋮".
     await page.keyboard.press("Enter");
