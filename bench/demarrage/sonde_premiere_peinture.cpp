@@ -1,15 +1,21 @@
 // Starts a program, waits until the centre of the screen shows the page
 // background colour (its first paint), then reads the proportional memory of
 // the program and all its descendants. Prints one line:
-//   premiere_peinture_ms=<n> pss_ko=<n>
+//   premiere_peinture_ms=<n> pss_ko=<n> anon_ko=<n> fichier_ko=<n> shmem_ko=<n> distinctes_ko=<n> | name:pss/anon/file/shmem ...
+// (the parts of the PSS that are anonymous, file-backed and shared memory, the
+// distinct physical pages of the whole group, then the PSS per process)
 // Usage: sonde_premiere_peinture <rgb hex> <settle ms> <program> [args...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +25,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -49,19 +57,78 @@ std::set<pid_t> descendants(pid_t racine) {
   return trouves;
 }
 
-long pss_ko(pid_t pid) {
-  std::ifstream flux("/proc/" + std::to_string(pid) + "/smaps_rollup");
-  std::string cle;
-  long valeur;
-  std::string unite;
-  while (flux >> cle) {
-    if (cle == "Pss:") {
-      flux >> valeur >> unite;
-      return valeur;
-    }
-    std::getline(flux, unite);
+// The rollup's Pss, and its anonymous, file-backed and shared-memory parts (kB).
+struct Memoire {
+  long pss = 0, anon = 0, fichier = 0, shmem = 0;
+  Memoire& operator+=(const Memoire& autre) {
+    pss += autre.pss;
+    anon += autre.anon;
+    fichier += autre.fichier;
+    shmem += autre.shmem;
+    return *this;
   }
-  return 0;
+};
+
+Memoire memoire(pid_t pid) {
+  std::ifstream flux("/proc/" + std::to_string(pid) + "/smaps_rollup");
+  Memoire m;
+  std::string ligne;
+  while (std::getline(flux, ligne)) {
+    std::istringstream champs(ligne);
+    std::string cle;
+    long valeur = 0;
+    if (!(champs >> cle >> valeur)) continue;
+    if (cle == "Pss:") m.pss = valeur;
+    else if (cle == "Pss_Anon:") m.anon = valeur;
+    else if (cle == "Pss_File:") m.fichier = valeur;
+    else if (cle == "Pss_Shmem:") m.shmem = valeur;
+  }
+  return m;
+}
+
+// Physical pages mapped by any of the processes, each counted once: unlike
+// PSS, this does not drop when processes outside the group (another WebKit
+// window, say) map the same library pages. Reads /proc/<pid>/pagemap, whose
+// frame numbers only root can see; answers -1 without them.
+long pages_distinctes_ko(const std::set<pid_t>& processus) {
+  std::unordered_set<std::uint64_t> cadres;
+  constexpr std::uint64_t present = 1ULL << 63, masque_cadre = (1ULL << 55) - 1;
+  const long taille_page = sysconf(_SC_PAGESIZE);
+  bool cadres_visibles = false;
+  for (pid_t pid : processus) {
+    const std::string dossier = "/proc/" + std::to_string(pid);
+    std::ifstream cartes(dossier + "/maps");
+    const int pagemap = open((dossier + "/pagemap").c_str(), O_RDONLY);
+    if (pagemap < 0) continue;
+    std::vector<std::uint64_t> entrees;
+    std::string ligne;
+    while (std::getline(cartes, ligne)) {
+      std::uint64_t debut = 0, fin = 0;
+      if (std::sscanf(ligne.c_str(), "%" SCNx64 "-%" SCNx64, &debut, &fin) != 2 || ligne.ends_with("[vsyscall]")) continue;
+      for (std::uint64_t page = debut / taille_page; page < fin / taille_page;) {
+        const std::uint64_t nombre = std::min<std::uint64_t>(fin / taille_page - page, 65536);
+        entrees.resize(nombre);
+        const ssize_t lus = pread(pagemap, entrees.data(), nombre * 8, static_cast<off_t>(page * 8));
+        if (lus <= 0) break;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(lus) / 8; ++i) {
+          if ((entrees[i] & present) == 0) continue;
+          const std::uint64_t cadre = entrees[i] & masque_cadre;
+          cadres_visibles = cadres_visibles || cadre != 0;
+          cadres.insert(cadre);
+        }
+        page += static_cast<std::uint64_t>(lus) / 8;
+      }
+    }
+    close(pagemap);
+  }
+  return cadres_visibles ? static_cast<long>(cadres.size()) * (taille_page / 1024) : -1;
+}
+
+std::string nom_processus(pid_t pid) {
+  std::ifstream flux("/proc/" + std::to_string(pid) + "/comm");
+  std::string nom;
+  std::getline(flux, nom);
+  return nom;
 }
 
 }  // namespace
@@ -100,11 +167,20 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(attente_ms));
-  long total = 0;
-  for (pid_t pid : descendants(enfant)) total += pss_ko(pid);
+  Memoire total;
+  std::ostringstream detail;
+  const std::set<pid_t> groupe = descendants(enfant);
+  const long distinctes = pages_distinctes_ko(groupe);
+  for (pid_t pid : groupe) {
+    const Memoire m = memoire(pid);
+    total += m;
+    detail << ' ' << nom_processus(pid) << ':' << m.pss << '/' << m.anon << '/' << m.fichier << '/' << m.shmem;
+  }
   kill(enfant, SIGTERM);
   waitpid(enfant, nullptr, 0);
   XCloseDisplay(affichage);
-  std::cout << "premiere_peinture_ms=" << ms << " pss_ko=" << total << "\n";
+  std::cout << "premiere_peinture_ms=" << ms << " pss_ko=" << total.pss << " anon_ko=" << total.anon
+            << " fichier_ko=" << total.fichier << " shmem_ko=" << total.shmem << " distinctes_ko=" << distinctes << " |"
+            << detail.str() << "\n";
   return ms < 0 ? 1 : 0;
 }

@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { evaluerIndicateurs, fichesPourIndicateurs, formaterMontant, type DefinitionModule, type Fiche } from "../catalogue";
 
 interface ProprietesCartesIndicateurs {
@@ -9,7 +10,8 @@ interface ProprietesCartesIndicateurs {
 
 /** The module's four figures over what the list shows, samples counted only when alone. */
 export function CartesIndicateurs({ config, fiches, devise }: ProprietesCartesIndicateurs) {
-  const valeurs = evaluerIndicateurs(config, fichesPourIndicateurs(fiches));
+  // Kept while the list is the same: typing in the search box redraws the screen before the list changes.
+  const valeurs = useMemo(() => evaluerIndicateurs(config, fichesPourIndicateurs(fiches)), [config, fiches]);
   return (
     <div className="veldor-mod-indicateurs">
       {config.indicateurs.map((indicateur, index) => {

@@ -20,10 +20,10 @@ import { filtrerFiches, preparerRechercheEnAttente, TOUS_LES_STATUTS } from "./r
 import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
 import { basculerTri, trierFiches, type EtatTri } from "./tri";
 import { useActionsDocuments } from "./useActionsDocuments";
+import { useFenetreLignes } from "./useFenetreLignes";
 import { useAlignement } from "./useAlignement";
 import { useFormulaireFiche } from "./useFormulaireFiche";
 import { useStable } from "./useStable";
-import { useRenduProgressif } from "./useRenduProgressif";
 import { useTelephone } from "./useTelephone";
 import { VueListe } from "./VueListe";
 import { partagerFicheWhatsApp } from "./whatsapp";
@@ -124,9 +124,6 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     [triees, config, rechercheDifferee, filtreStatut],
   );
 
-  const cleRendu = `${rechercheDifferee}|${filtreStatut}|${tri.colonne}|${tri.sens}`;
-  const { nombreRendu, sentinelle } = useRenduProgressif(affichees.length, cleRendu);
-
   const memoriserVue = () =>
     memoriserEtatVue(config.id, { recherche, filtreStatut, triColonne: tri.colonne, triSens: tri.sens, scrollY: scrollY.current });
   useEffect(memoriserVue, [recherche, filtreStatut, tri]);
@@ -159,6 +156,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     window.scrollTo({ top: scrollY.current, behavior: "instant" });
     if (versionLue.current >= versionDemandee.current) defilementARestaurer.current = false;
   }, [vue, listes]);
+  // After the scroll above: the rows drawn are those at the place restored.
+  const fenetre = useFenetreLignes(affichees);
 
   const formulaire = useFormulaireFiche({
     config,
@@ -311,8 +310,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         <VueListe
           config={config}
           affichees={affichees}
-          nombreRendu={nombreRendu}
-          sentinelle={sentinelle}
+          fenetre={fenetre}
           moduleVide={listes.fiches.length === 0}
           chargement={chargement}
           devise={devise}

@@ -11,6 +11,7 @@ import {
 } from "../disposition";
 import type { ProprietesTableau } from "./tableau";
 import type { EtatTri } from "./tri";
+import { EspaceLignes } from "./EspaceLignes";
 import { BadgeExemple, ValeurCellule } from "./ValeurCellule";
 
 const NOMBRE_COLONNES_LARGES = 6;
@@ -94,7 +95,7 @@ const LigneLarge = memo(function LigneLarge(props: ProprietesLigne) {
 
 /** The full table: selection, the first six list columns, sorting headers and the actions. */
 export function TableauLarge(props: ProprietesTableauLarge) {
-  const { config, fiches, selection, tri, preferences, modeAlignement, cible } = props;
+  const { config, fiches, selection, tri, preferences, modeAlignement, cible, fenetre } = props;
   const triAvantClic = useRef<EtatTri>(tri);
   const colonnes = useMemo<Colonne[]>(
     () =>
@@ -148,10 +149,12 @@ export function TableauLarge(props: ProprietesTableauLarge) {
             </th>
           </tr>
         </thead>
-        <tbody>
-          {fiches.slice(0, props.nombreRendu).map((fiche) => (
+        <tbody ref={fenetre.corps}>
+          <EspaceLignes hauteur={fenetre.espaceAvant} colonnes={colonnes.length + 2} />
+          {fiches.slice(fenetre.debut, fenetre.fin).map((fiche, rang) => (
             <LigneLarge
-              key={fiche.id}
+              // Keyed by place: a keystroke or a scroll refills the rows already there instead of making new ones.
+              key={fenetre.debut + rang}
               fiche={fiche}
               colonnes={colonnes}
               coche={selection.has(fiche.id)}
@@ -166,6 +169,7 @@ export function TableauLarge(props: ProprietesTableauLarge) {
               onModifier={props.onModifier}
             />
           ))}
+          <EspaceLignes hauteur={fenetre.espaceApres} colonnes={colonnes.length + 2} />
         </tbody>
       </table>
     </div>

@@ -2,6 +2,7 @@ import { useMemo } from "react";
 import { formaterMontant, type Fiche } from "../catalogue";
 import { colonnesListeMobile, libelleFiche, totauxListeMobile } from "../disposition";
 import type { ProprietesTableau } from "./tableau";
+import { EspaceLignes } from "./EspaceLignes";
 import { BadgeExemple, texteValeur, ValeurCellule } from "./ValeurCellule";
 
 const NOMBRE_COLONNES_TELEPHONE = 3;
@@ -12,7 +13,7 @@ interface ProprietesTableauTelephone extends ProprietesTableau {
 
 /** The phone list: three columns, a tap opens the record, "⋮" its actions. */
 export function TableauTelephone(props: ProprietesTableauTelephone) {
-  const { config, fiches, devise, selection, tri } = props;
+  const { config, fiches, devise, selection, tri, fenetre } = props;
   const colonnes = useMemo(() => colonnesListeMobile(config, NOMBRE_COLONNES_TELEPHONE), [config]);
   const totaux = totauxListeMobile(fiches, colonnes);
   const toutCoche = fiches.length > 0 && fiches.every((fiche) => selection.has(fiche.id));
@@ -51,9 +52,10 @@ export function TableauTelephone(props: ProprietesTableauTelephone) {
             </th>
           </tr>
         </thead>
-        <tbody>
-          {fiches.slice(0, props.nombreRendu).map((fiche) => (
-            <tr key={fiche.id} className={selection.has(fiche.id) ? "veldor-ligne-cochee" : undefined}>
+        <tbody ref={fenetre.corps}>
+          <EspaceLignes hauteur={fenetre.espaceAvant} colonnes={colonnes.length + 2} />
+          {fiches.slice(fenetre.debut, fenetre.fin).map((fiche, rang) => (
+            <tr key={fenetre.debut + rang} className={selection.has(fiche.id) ? "veldor-ligne-cochee" : undefined}>
               <td className="veldor-col-selection">
                 <input
                   type="checkbox"
@@ -89,6 +91,7 @@ export function TableauTelephone(props: ProprietesTableauTelephone) {
               </td>
             </tr>
           ))}
+          <EspaceLignes hauteur={fenetre.espaceApres} colonnes={colonnes.length + 2} />
         </tbody>
         {totaux && (
           <tfoot>

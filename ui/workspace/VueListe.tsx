@@ -6,15 +6,14 @@ import type { ProprietesTableau } from "./tableau";
 import { TableauLarge } from "./TableauLarge";
 import { TableauTelephone } from "./TableauTelephone";
 import type { EtatTri } from "./tri";
+import type { FenetreLignes } from "./useFenetreLignes";
 
 export interface ProprietesVueListe {
   config: DefinitionModule;
   /** Records shown, after search, filter and sort. */
   affichees: readonly Fiche[];
-  /** How many of them the table draws so far. */
-  nombreRendu: number;
-  /** Placed after the table while rows remain to be drawn: nearing it draws more. */
-  sentinelle: (element: Element | null) => void;
+  /** The rows of it the table draws. */
+  fenetre: FenetreLignes;
   /** The module holds no record at all (not merely none shown). */
   moduleVide: boolean;
   chargement: boolean;
@@ -78,7 +77,7 @@ export function VueListe(props: ProprietesVueListe) {
   const tableau: ProprietesTableau = {
     config,
     fiches: affichees,
-    nombreRendu: props.nombreRendu,
+    fenetre: props.fenetre,
     devise: props.devise,
     selection,
     tri: props.tri,
@@ -169,7 +168,6 @@ export function VueListe(props: ProprietesVueListe) {
             onModifier={props.onModifier}
           />
         ))}
-      {props.nombreRendu < affichees.length && <div ref={props.sentinelle} className="veldor-suite-liste" aria-hidden="true" />}
     </>
   );
 }

@@ -102,6 +102,15 @@ describe("filtrerFiches", () => {
     expect(ids(filtrerFiches(fiches, voeux, "undefined", TOUS_LES_STATUTS))).toEqual([]);
   });
 
+  it("une liste relue en objets neufs cherche leurs valeurs du moment, pas celles d'avant", () => {
+    const premiere = [fiche("r1", { formation_visee: "Médecine" }), fiche("r2", { formation_visee: "Droit" })];
+    expect(ids(filtrerFiches(premiere, voeux, "medecine", TOUS_LES_STATUTS))).toEqual(["r1"]);
+    const relue = [fiche("r1", { formation_visee: "Pharmacie" }), fiche("r2", { formation_visee: "Droit" })];
+    expect(ids(filtrerFiches(relue, voeux, "medecine", TOUS_LES_STATUTS))).toEqual([]);
+    expect(ids(filtrerFiches(relue, voeux, "pharmacie", TOUS_LES_STATUTS))).toEqual(["r1"]);
+    expect(ids(filtrerFiches(relue, voeux, "droit", TOUS_LES_STATUTS))).toEqual(["r2"]);
+  });
+
   it("un module sans champ statut ignore le filtre", () => {
     expect(ids(filtrerFiches(fiches, { champs: [] }, "", "Accepté"))).toEqual(["a1", "b2", "c3"]);
   });

@@ -27,12 +27,28 @@ export function champStatut(module: Pick<DefinitionModule, "champs">): Definitio
 // Normalising every value of every record at each keystroke is what makes a
 // large list slow; records are immutable once read, so the text is kept.
 const textesCherchables = new WeakMap<object, string>();
+// Normalising is also the costly part of preparing a text. A list read again
+// (after a save, or on coming back to the module) holds new objects with
+// mostly the same values, so the normalised text is also kept by the text it
+// comes from, up to a bound that keeps the memory in check.
+const textesNormalises = new Map<string, string>();
+const TEXTES_NORMALISES_MAX = 20_000;
+
+function normaliserEnMemoire(brut: string): string {
+  let texte = textesNormalises.get(brut);
+  if (texte === undefined) {
+    texte = normaliserTexte(brut);
+    if (textesNormalises.size >= TEXTES_NORMALISES_MAX) textesNormalises.clear();
+    textesNormalises.set(brut, texte);
+  }
+  return texte;
+}
 
 function texteCherchable(fiche: ValeursFiche): string {
   let texte = textesCherchables.get(fiche);
   if (texte === undefined) {
     const valeurs = Object.values(fiche).map((valeur) => (valeur === undefined || valeur === null ? "" : String(valeur)));
-    texte = normaliserTexte(valeurs.join(" "));
+    texte = normaliserEnMemoire(valeurs.join(" "));
     textesCherchables.set(fiche, texte);
   }
   return texte;

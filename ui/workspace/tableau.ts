@@ -1,12 +1,13 @@
 import type { DefinitionModule, Fiche } from "../catalogue";
 import type { EtatTri } from "./tri";
+import type { FenetreLignes } from "./useFenetreLignes";
 
 /** What both layouts of the module's table receive. */
 export interface ProprietesTableau {
   config: DefinitionModule;
   fiches: readonly Fiche[];
-  /** Rows drawn so far; totals and "select all" always count every record. */
-  nombreRendu: number;
+  /** The rows drawn; totals and "select all" always count every record. */
+  fenetre: FenetreLignes;
   devise: string;
   selection: ReadonlySet<string>;
   tri: EtatTri;
