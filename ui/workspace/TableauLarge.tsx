@@ -151,10 +151,9 @@ export function TableauLarge(props: ProprietesTableauLarge) {
         </thead>
         <tbody ref={fenetre.corps}>
           <EspaceLignes hauteur={fenetre.espaceAvant} colonnes={colonnes.length + 2} />
-          {fiches.slice(fenetre.debut, fenetre.fin).map((fiche, rang) => (
+          {fiches.slice(fenetre.debut, fenetre.fin).map((fiche) => (
             <LigneLarge
-              // Keyed by place: a keystroke or a scroll refills the rows already there instead of making new ones.
-              key={fenetre.debut + rang}
+              key={fiche.id}
               fiche={fiche}
               colonnes={colonnes}
               coche={selection.has(fiche.id)}

@@ -54,8 +54,8 @@ export function TableauTelephone(props: ProprietesTableauTelephone) {
         </thead>
         <tbody ref={fenetre.corps}>
           <EspaceLignes hauteur={fenetre.espaceAvant} colonnes={colonnes.length + 2} />
-          {fiches.slice(fenetre.debut, fenetre.fin).map((fiche, rang) => (
-            <tr key={fenetre.debut + rang} className={selection.has(fiche.id) ? "veldor-ligne-cochee" : undefined}>
+          {fiches.slice(fenetre.debut, fenetre.fin).map((fiche) => (
+            <tr key={fiche.id} className={selection.has(fiche.id) ? "veldor-ligne-cochee" : undefined}>
               <td className="veldor-col-selection">
                 <input
                   type="checkbox"
