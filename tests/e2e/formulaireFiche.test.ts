@@ -266,9 +266,9 @@ describe("formulaire d'une fiche", () => {
     expect(await calendrier.getByRole("combobox", { name: "Mois" }).locator("option:checked").innerText()).toBe("Novembre");
     expect(await calendrier.locator("[role=columnheader]").allInnerTexts()).toEqual(["Lu", "Ma", "Me", "Je", "Ve", "Sa", "Di"]);
     expect(await calendrier.locator("[role=gridcell][aria-selected=true]").innerText()).toBe("20");
-    await calendrier.getByRole("button", { name: "10 ans plus tard" }).click();
-    await calendrier.getByRole("button", { name: "10 ans plus tard" }).click();
-    await calendrier.getByRole("button", { name: "10 ans plus tard" }).click();
+    await calendrier.getByRole("button", { name: "+10a : 10 ans plus tard" }).click();
+    await calendrier.getByRole("button", { name: "+10a : 10 ans plus tard" }).click();
+    await calendrier.getByRole("button", { name: "+10a : 10 ans plus tard" }).click();
     expect(await calendrier.getByRole("combobox", { name: "Année" }).inputValue()).toBe("2050");
     await calendrier.getByRole("combobox", { name: "Année" }).selectOption("2027");
     await calendrier.getByRole("combobox", { name: "Mois" }).selectOption({ label: "Mars" });

@@ -60,7 +60,7 @@ export function Calendrier(props: ProprietesCalendrier) {
       aria-label={`Calendrier ${libelle}`}
     >
       <div className="veldor-cal-navigation">
-        <button type="button" title="Reculer de 10 ans" aria-label="10 ans plus tôt" onClick={() => onDeplacer(deplacerDecennie(jour, -1))}>
+        <button type="button" title="Reculer de 10 ans" aria-label="-10a : 10 ans plus tôt" onClick={() => onDeplacer(deplacerDecennie(jour, -1))}>
           -10a
         </button>
         <select aria-label="Mois" value={jour.mois} onChange={(e) => onDeplacer(changerMois(jour, { annee: jour.annee, mois: Number(e.target.value) }))}>
@@ -77,7 +77,7 @@ export function Calendrier(props: ProprietesCalendrier) {
             </option>
           ))}
         </select>
-        <button type="button" title="Avancer de 10 ans" aria-label="10 ans plus tard" onClick={() => onDeplacer(deplacerDecennie(jour, 1))}>
+        <button type="button" title="Avancer de 10 ans" aria-label="+10a : 10 ans plus tard" onClick={() => onDeplacer(deplacerDecennie(jour, 1))}>
           +10a
         </button>
       </div>

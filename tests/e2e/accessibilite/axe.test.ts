@@ -4,24 +4,11 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { bancCoquille, fermer, installerProprietaire, LARGE, PIN_PROPRIETAIRE, verrouillerSession } from "../coquille/banc";
 import { deverrouiller } from "../coquille/banc";
-import { violationsAxe } from "./axe";
+import { releverDansLesDeuxThemes, THEMES } from "./axe";
 
 const banc = bancCoquille();
 const PHONE = { width: 390, height: 844 };
-const THEMES = ["clair", "sombre"] as const;
 const ECRANS = ["Accueil", "Vœux", "Dossier EEF", "Entretien & TCF", "Visa & AVI", "Budget", "Équipe", "Audit", "Formation", "Aide", "À propos"];
-
-/** "screen theme width rule (impact): targets" for each violation, in both themes. */
-async function releverDansLesDeuxThemes(page: Page, etat: string): Promise<string[]> {
-  const releves: string[] = [];
-  for (const theme of THEMES) {
-    await page.evaluate((valeur) => document.documentElement.setAttribute("data-theme", valeur), theme);
-    const largeur = page.viewportSize()?.width;
-    for (const v of await violationsAxe(page)) releves.push(`${etat} ${theme} ${largeur} ${v.regle} (${v.impact}) : ${v.cibles.join(" | ")}`);
-  }
-  await page.evaluate(() => document.documentElement.setAttribute("data-theme", "clair"));
-  return releves;
-}
 
 async function ouvrirEcran(page: Page, ecran: string): Promise<void> {
   await page.setViewportSize(LARGE);
