@@ -1,9 +1,30 @@
 // A guest's steps in Chromium: joining with an invitation at the first
-// access, opening module 1 and saving a new record there.
+// access, opening module 1 and saving a new record there; and the owner's
+// step before them, a team member with an invitation.
 import type { Page } from "playwright-core";
 import { expect } from "vitest";
 
 export const VOEUX = "Vœux d'universités et admissions";
+
+/** The owner's team screen status line. */
+export const message = (page: Page) => page.locator(".veldor-partage-message").innerText();
+
+export async function soumettreCollaborateur(page: Page, nom: string, identifiant: string, role: string): Promise<void> {
+  const carte = page.locator(".veldor-collaborateurs");
+  await carte.getByLabel("Nom complet *").fill(nom);
+  await carte.getByLabel("Identifiant *").fill(identifiant);
+  await carte.getByLabel("Mot de passe *").fill("initial1");
+  await carte.getByLabel("PIN (6 chiffres) *").fill("111111");
+  await carte.getByLabel("Rôle").selectOption(role);
+  await carte.getByRole("button", { name: "Créer collaborateur & invitation 15 min" }).click();
+}
+
+/** Creates the member with the initial secrets "initial1" / 111111; the invitation's code. */
+export async function creerCollaborateur(page: Page, nom: string, identifiant: string, role: string): Promise<string> {
+  await soumettreCollaborateur(page, nom, identifiant, role);
+  await expect.poll(() => message(page), { timeout: 60000 }).toMatch(/^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/);
+  return (await message(page)).match(/Invitation (\d{6})/)![1]!;
+}
 
 /** Joins with the code taken from the link, then signs in with the first-access personalisation. */
 export async function rejoindre(page: Page, base: string, code: string, nom: string): Promise<void> {

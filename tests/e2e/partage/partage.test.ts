@@ -10,7 +10,7 @@ import { catalogueModules } from "../../../ui/catalogue";
 import { installerProprietaire } from "../coquille/banc";
 import { carteFormation, lireMagasin, ouvrirFormation, repondreEvaluation } from "../formationOutils";
 import { lancerChromium, servirDist } from "../navigateur";
-import { lignes, nouveauVoeu, ouvrirModule, rejoindre, VOEUX } from "./etapesInvite";
+import { creerCollaborateur, lignes, message, nouveauVoeu, ouvrirModule, rejoindre, soumettreCollaborateur, VOEUX } from "./etapesInvite";
 import { adresseBoucle, HotePartage } from "./hotePartage";
 
 const dossierCaptures = resolve(import.meta.dirname, "../../../test-artefacts");
@@ -38,24 +38,6 @@ async function nouvellePage(taille = { width: 1280, height: 900 }): Promise<Page
   const page = await contexte.newPage();
   page.on("pageerror", (erreur) => erreursPages.push(erreur.message));
   return page;
-}
-
-const message = (page: Page) => page.locator(".veldor-partage-message").innerText();
-
-async function soumettreCollaborateur(page: Page, nom: string, identifiant: string, role: string): Promise<void> {
-  const carte = page.locator(".veldor-collaborateurs");
-  await carte.getByLabel("Nom complet *").fill(nom);
-  await carte.getByLabel("Identifiant *").fill(identifiant);
-  await carte.getByLabel("Mot de passe *").fill("initial1");
-  await carte.getByLabel("PIN (6 chiffres) *").fill("111111");
-  await carte.getByLabel("Rôle").selectOption(role);
-  await carte.getByRole("button", { name: "Créer collaborateur & invitation 15 min" }).click();
-}
-
-async function creerCollaborateur(page: Page, nom: string, identifiant: string, role: string): Promise<string> {
-  await soumettreCollaborateur(page, nom, identifiant, role);
-  await expect.poll(() => message(page), { timeout: 60000 }).toMatch(/^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/);
-  return (await message(page)).match(/Invitation (\d{6})/)![1]!;
 }
 
 async function capturer(page: Page, nom: string): Promise<void> {
