@@ -70,8 +70,11 @@ function estVisible(element: HTMLElement): boolean {
   return element.isConnected && element.getClientRects().length > 0 && !element.closest("[inert], [hidden]");
 }
 
+// A control taken out of the Tab order (the other days of a grid with one roving stop) stays out of it.
 function tabulables(conteneur: HTMLElement): HTMLElement[] {
-  return [...conteneur.querySelectorAll<HTMLElement>(TABULABLES)].filter(estVisible);
+  return [...conteneur.querySelectorAll<HTMLElement>(TABULABLES)].filter(
+    (element) => estVisible(element) && element.getAttribute("tabindex") !== "-1",
+  );
 }
 
 function placeContre(actif: Element | null, element: HTMLElement): PlaceTabulable {

@@ -1,4 +1,5 @@
 import { useEffect, useRef, type KeyboardEvent } from "react";
+import { usePiegeFocus } from "../accessibilite/focus";
 import {
   anneesCalendrier,
   changerMois,
@@ -34,12 +35,15 @@ export function Calendrier(props: ProprietesCalendrier) {
   const { libelle, jour, jourMarque, onDeplacer, onChoisir, onAujourdHui, onSysteme, onFermer } = props;
   const refDialogue = useRef<HTMLDivElement>(null);
   // Focus follows the focused day only when the grid's keys moved it, not when a list changed the month.
-  const focusSuitLeJour = useRef(true);
+  const focusSuitLeJour = useRef(false);
+  const jourFocalisable = () => refDialogue.current?.querySelector<HTMLElement>(".veldor-cal-jour[tabindex='0']") ?? null;
+  // Opens on the field's day (or today), keeps Tab inside, and gives the focus back to the calendar button.
+  usePiegeFocus(refDialogue, { onEchap: onFermer, focusInitial: jourFocalisable });
 
   useEffect(() => {
     if (!focusSuitLeJour.current) return;
     focusSuitLeJour.current = false;
-    refDialogue.current?.querySelector<HTMLElement>(".veldor-cal-jour[tabindex='0']")?.focus();
+    jourFocalisable()?.focus();
   }, [jour]);
 
   const toucheGrille = (evenement: KeyboardEvent) => {

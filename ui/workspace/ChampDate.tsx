@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from "react";
+import { useEffect, useRef, useState, type MouseEvent } from "react";
 import {
   controlerDateEnCours,
   dateDuJourFr,
@@ -47,27 +47,25 @@ export function ChampDate(props: ProprietesChampDate) {
   const refChamp = useRef<HTMLDivElement>(null);
   const refSaisie = useRef<HTMLInputElement>(null);
   const refSysteme = useRef<HTMLInputElement>(null);
+  const refBouton = useRef<HTMLButtonElement>(null);
   const dernierTap = useRef(0);
   const positionPremierClic = useRef(0);
   const ouvert = jourActif !== null;
-  const refBouton = useRef<HTMLButtonElement>(null);
   const fermer = () => setJourActif(null);
-  /** Closing from inside the calendar gives the focus back to the button that opened it. */
-  const fermerVersBouton = () => {
-    fermer();
-    refBouton.current?.focus();
-  };
 
   useEffect(() => {
     if (!ouvert) return;
     const pressionDehors = (evenement: Event) => {
-      if (!refChamp.current?.contains(evenement.target as Node)) fermer();
+      // The dialog is modal: a press anywhere but in it closes it (its own button toggles it).
+      const cible = evenement.target as Node;
+      if (refChamp.current?.querySelector(".veldor-cal-popover")?.contains(cible) || refBouton.current?.contains(cible)) return;
+      fermer();
     };
     document.addEventListener("pointerdown", pressionDehors);
-    window.addEventListener("veldor-back-cal", fermerVersBouton);
+    window.addEventListener("veldor-back-cal", fermer);
     return () => {
       document.removeEventListener("pointerdown", pressionDehors);
-      window.removeEventListener("veldor-back-cal", fermerVersBouton);
+      window.removeEventListener("veldor-back-cal", fermer);
     };
   }, [ouvert]);
 
@@ -81,7 +79,7 @@ export function ChampDate(props: ProprietesChampDate) {
     setErreur(resultat.valide ? null : resultat.erreur);
     if (refSysteme.current) refSysteme.current.value = isoDe(texte);
     onChange(texte);
-    fermerVersBouton();
+    fermer();
   };
 
   const saisir = (texte: string) => {
@@ -141,12 +139,6 @@ export function ChampDate(props: ProprietesChampDate) {
     }
   };
 
-  const echap = (evenement: KeyboardEvent) => {
-    if (evenement.key !== "Escape" || !ouvert) return;
-    evenement.preventDefault();
-    evenement.stopPropagation();
-    fermerVersBouton();
-  };
 
   const jourMarque = ((): JourCalendrier | null => {
     const [annee, mois, jour] = isoDe(valeur).split("-").map(Number);
@@ -160,7 +152,7 @@ export function ChampDate(props: ProprietesChampDate) {
   );
 
   return (
-    <div ref={refChamp} className="veldor-field veldor-champ-date" onKeyDown={echap} {...attributs}>
+    <div ref={refChamp} className="veldor-field veldor-champ-date" {...attributs}>
       <label className="veldor-field-label" htmlFor={id}>
         {label}
         {obligatoire ? " *" : ""}
@@ -211,7 +203,7 @@ export function ChampDate(props: ProprietesChampDate) {
             onChoisir={(jour) => choisir(dateChoisie(jour.jour, jour))}
             onAujourdHui={() => choisir(dateDuJourFr())}
             onSysteme={ouvrirSysteme}
-            onFermer={fermerVersBouton}
+            onFermer={fermer}
           />
         )}
       </div>
