@@ -46,7 +46,7 @@ describe("accessibilité de la saisie et du mode formation (axe-core, WCAG 2.1 A
     releves.push(...(await releverAuxDeuxLargeurs(page, "Formulaire d'entraînement")));
 
     await page.setViewportSize(LARGE);
-    await page.getByRole("button", { name: "Annuler", exact: true }).click();
+    await page.locator("form").getByRole("button", { name: "Annuler", exact: true }).click();
     await page.getByRole("status").filter({ hasText: "Mode formation" }).getByRole("button", { name: "Revenir au mode opérationnel" }).click();
     await ouvrirFormation(page);
     await carteFormation(page, module3.nom).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
