@@ -213,7 +213,8 @@ describe("formulaire d'une fiche", () => {
     await expect.poll(() => messageModule(page)).toBe(`Vœu universitaire « ${code} » créé et sélectionné.`);
     expect(await rapide.count()).toBe(0);
     expect(await champ(page, "Vœu lié *").inputValue()).toBe(code);
-    expect(await page.locator(`datalist option[value="${code}"]`).count()).toBe(1);
+    // The suggestions come from the lists read again after the creation.
+    await expect.poll(() => page.locator(`datalist option[value="${code}"]`).count()).toBe(1);
 
     await champ(page, "Document exact *").fill("Relevé de notes L2");
     await champ(page, "Frais légalisation (FCFA) *").fill("5000");

@@ -14,6 +14,8 @@ async function ecranLarge(page: Page, nom: string): Promise<void> {
   await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button").filter({ hasText: nom }).first().click();
   await page.locator("h1").first().waitFor();
   await page.setViewportSize(PHONE);
+  // A module's list is drawn again as the phone's table after the resize.
+  await page.waitForFunction(() => !document.querySelector(".veldor-tableau") || document.querySelector(".veldor-tableau-telephone"));
 }
 
 const parametres = async (page: Page) => {
