@@ -239,7 +239,7 @@ function titreDans(racine: HTMLElement): HTMLElement | null {
  * itself when it is a heading), waiting for it when the view's code is still
  * on its way. Answers the cancellation.
  */
-export function focaliserTitreVue(racine: HTMLElement, { sansDefilement = false }: OptionsFocusTitre = {}): () => void {
+function focaliserTitreVue(racine: HTMLElement, { sansDefilement = false }: OptionsFocusTitre = {}): () => void {
   const essayer = (): boolean => {
     const titre = titreDans(racine);
     if (!titre) return false;
