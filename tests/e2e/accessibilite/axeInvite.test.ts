@@ -2,43 +2,21 @@
 // guest's screens served by the real LAN server on loopback (joining page,
 // refused code, sign-in tabs, first access, working view, sign-out); both
 // themes, 1280 and 390 px.
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { installerProprietaire } from "../coquille/banc";
-import { lancerChromium, servirDist } from "../navigateur";
 import { creerCollaborateur, nouveauVoeu, ouvrirModule, VOEUX } from "../partage/etapesInvite";
-import { adresseBoucle, HotePartage } from "../partage/hotePartage";
+import { bancPartage } from "../partage/bancPartage";
+import { adresseBoucle } from "../partage/hotePartage";
 import { LARGEURS_AXE, releverAuxDeuxLargeurs } from "./axe";
 
-let navigateur: Browser;
-let serveurDist: Awaited<ReturnType<typeof servirDist>>;
-let hote: HotePartage;
-const contextes: BrowserContext[] = [];
-const erreursPages: string[] = [];
-
-beforeAll(async () => {
-  [serveurDist, navigateur] = await Promise.all([servirDist(), lancerChromium()]);
-  hote = new HotePartage();
-}, 120000);
-afterAll(async () => {
-  await navigateur?.close();
-  await serveurDist?.fermer();
-  await hote?.fermer();
-});
-
-async function nouvellePage(): Promise<Page> {
-  const contexte = await navigateur.newContext({ viewport: LARGEURS_AXE[0] });
-  contextes.push(contexte);
-  const page = await contexte.newPage();
-  page.on("pageerror", (erreur) => erreursPages.push(erreur.message));
-  return page;
-}
+const banc = bancPartage();
+const nouvellePage = () => banc.nouvellePage(LARGEURS_AXE[0]);
 
 describe("accessibilité du partage et des écrans d'un invité (axe-core, WCAG 2.1 A et AA)", { timeout: 600000 }, () => {
   it("aucune violation chez le Propriétaire qui partage, ni sur aucun écran de l'invité", async () => {
     const proprietaire = await nouvellePage();
-    await hote.brancher(proprietaire);
-    await proprietaire.goto(serveurDist.url);
+    await banc.hote.brancher(proprietaire);
+    await proprietaire.goto(banc.urlInterface);
     await installerProprietaire(proprietaire);
     await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
     await proprietaire.getByRole("button", { name: "Activer le partage Wi-Fi local" }).click();
@@ -101,7 +79,6 @@ describe("accessibilité du partage et des écrans d'un invité (axe-core, WCAG 
     releves.push(...(await releverAuxDeuxLargeurs(invite, "Déconnecté")));
 
     expect(releves).toEqual([]);
-    for (const contexte of contextes) await contexte.close();
-    expect(erreursPages).toEqual([]);
+    expect(await banc.fermerPages()).toEqual([]);
   });
 });

@@ -4,41 +4,20 @@
 // roles and revocation.
 import { mkdir } from "node:fs/promises";
 import { resolve } from "node:path";
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
 import { catalogueModules } from "../../../ui/catalogue";
 import { installerProprietaire } from "../coquille/banc";
 import { carteFormation, lireMagasin, ouvrirFormation, repondreEvaluation } from "../formationOutils";
-import { lancerChromium, servirDist } from "../navigateur";
 import { creerCollaborateur, lignes, message, nouveauVoeu, ouvrirModule, rejoindre, soumettreCollaborateur, VOEUX } from "./etapesInvite";
-import { adresseBoucle, HotePartage } from "./hotePartage";
+import { bancPartage } from "./bancPartage";
+import { adresseBoucle } from "./hotePartage";
 
 const dossierCaptures = resolve(import.meta.dirname, "../../../test-artefacts");
 const TELEPHONE = { width: 390, height: 844 };
 
-let navigateur: Browser;
-let serveurDist: Awaited<ReturnType<typeof servirDist>>;
-let hote: HotePartage;
-const contextes: BrowserContext[] = [];
-const erreursPages: string[] = [];
-
-beforeAll(async () => {
-  [serveurDist, navigateur] = await Promise.all([servirDist(), lancerChromium()]);
-  hote = new HotePartage();
-}, 120000);
-afterAll(async () => {
-  await navigateur?.close();
-  await serveurDist?.fermer();
-  await hote?.fermer();
-});
-
-async function nouvellePage(taille = { width: 1280, height: 900 }): Promise<Page> {
-  const contexte = await navigateur.newContext({ viewport: taille });
-  contextes.push(contexte);
-  const page = await contexte.newPage();
-  page.on("pageerror", (erreur) => erreursPages.push(erreur.message));
-  return page;
-}
+const banc = bancPartage();
+const { nouvellePage } = banc;
 
 async function capturer(page: Page, nom: string): Promise<void> {
   await mkdir(dossierCaptures, { recursive: true });
@@ -59,8 +38,8 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeou
 
   it("le Propriétaire active le partage et crée deux collaborateurs avec leur invitation", async () => {
     proprietaire = await nouvellePage();
-    await hote.brancher(proprietaire);
-    await proprietaire.goto(serveurDist.url);
+    await banc.hote.brancher(proprietaire);
+    await proprietaire.goto(banc.urlInterface);
     await installerProprietaire(proprietaire);
     await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
     await proprietaire.getByRole("heading", { name: "Partage Wi-Fi local multi-appareils" }).waitFor({ timeout: 60000 });
@@ -257,7 +236,6 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeou
   });
 
   it("aucune erreur de page", async () => {
-    for (const contexte of contextes) await contexte.close();
-    expect(erreursPages).toEqual([]);
+    expect(await banc.fermerPages()).toEqual([]);
   });
 });
