@@ -45,7 +45,7 @@ pont::ResultatCommande demarrer_serveur_wifi(const std::shared_ptr<WifiRuntime>&
   if (runtime->actif.load()) return statut(*runtime);
 
   // After a stop, the previous listener lets its port go within one turn.
-  for (int en_vie; (en_vie = runtime->ecouteurs_en_vie.load()) != 0;) runtime->ecouteurs_en_vie.wait(en_vie);
+  runtime->ecouteurs_en_vie.attendre_aucun();
 
   auto ouverture = ouvrir_ecoute(port);
   if (auto* erreur = std::get_if<std::string>(&ouverture)) return pont::ErreurCommande{std::move(*erreur)};

@@ -39,17 +39,14 @@ std::variant<Ecoute, std::string> ouvrir_ecoute(std::uint16_t port) {
 
 std::string lancer_ecoute(std::shared_ptr<WifiRuntime> runtime, Socket ecoute, SourcesStatiques sources) {
   plateforme::rendre_grands_tampons_au_systeme();
-  const auto ecoute_fermee = [runtime] {
-    --runtime->ecouteurs_en_vie;
-    runtime->ecouteurs_en_vie.notify_all();
-  };
+  const auto ecoute_fermee = [runtime] { runtime->ecouteurs_en_vie.retirer(); };
   std::shared_ptr<BoucleConnexions> boucle;
   try {
     boucle = std::make_shared<BoucleConnexions>(runtime, std::move(ecoute), std::move(sources), ecoute_fermee);
   } catch (const std::system_error& erreur) {
     return erreur.code().message();
   }
-  ++runtime->ecouteurs_en_vie;
+  runtime->ecouteurs_en_vie.ajouter();
   try {
     std::thread([boucle]() mutable {
       try {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -63,6 +64,23 @@ struct WifiState {
   std::uint16_t port = 47820;
 };
 
+// Listeners that still hold their port. A mutex and a condition variable
+// rather than std::atomic::wait: MinGW's runtime has no futex, and its atomic
+// wait can miss a notify that comes between its check and its sleep, leaving
+// the waiter asleep for good.
+class EcouteursEnVie {
+ public:
+  void ajouter();
+  void retirer();
+  // Returns once no listener holds a port.
+  void attendre_aucun();
+
+ private:
+  std::mutex verrou_;
+  std::condition_variable aucun_;
+  int nombre_ = 0;
+};
+
 struct WifiRuntime {
   std::atomic<bool> actif{false};
   std::mutex verrou;
@@ -76,7 +94,7 @@ struct WifiRuntime {
   // Starts run one at a time, and each waits until the previous listener has
   // let its port go.
   std::mutex verrou_demarrage;
-  std::atomic<int> ecouteurs_en_vie{0};
+  EcouteursEnVie ecouteurs_en_vie;
 };
 
 }  // namespace veldor::lan

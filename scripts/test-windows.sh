@@ -4,6 +4,8 @@
 # them under Wine in a prefix of its own (traffic on loopback only).
 # Needs scripts/install.sh (packages, Brotli's sources) and scripts/build.sh
 # (the interface in dist/ and the asset table generator in build/).
+#   scripts/test-windows.sh        every suite once
+#   scripts/test-windows.sh N      then the LAN suite N times more in a row, each round timed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
@@ -29,4 +31,15 @@ ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 trap '"$wineserver" --kill 2>/dev/null || true' EXIT
 timeout 300 "$wine" wineboot --init
 "$wineserver" --persistent=60 &
-ctest --test-dir build-windows --output-on-failure --timeout 900
+# Each test has 180 s (the test programs' own deadline: the stuck test is
+# named and its program fails); CTest's limit only backs that up.
+export VELDOR_DELAI_ESSAI=180
+ctest --test-dir build-windows --output-on-failure --timeout 600
+
+tours=${1:-0}
+for ((tour = 1; tour <= tours; tour++)); do
+  debut=$(date +%s%N)
+  ctest --test-dir build-windows --output-on-failure --timeout 600 -R '^tests_lan$'
+  duree=$((($(date +%s%N) - debut) / 1000000))
+  printf 'Tour %d/%d de la suite LAN sous Wine : %d,%03d s\n' "$tour" "$tours" $((duree / 1000)) $((duree % 1000))
+done

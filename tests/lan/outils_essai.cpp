@@ -120,7 +120,7 @@ json resultat_json(const veldor::pont::ResultatCommande& resultat) {
 }
 
 void attendre_fin_ecoute(lan::WifiRuntime& runtime) {
-  for (int en_vie; (en_vie = runtime.ecouteurs_en_vie.load()) != 0;) runtime.ecouteurs_en_vie.wait(en_vie);
+  runtime.ecouteurs_en_vie.attendre_aucun();
 }
 
 ServeurEssai::ServeurEssai(const json& snapshot, lan::SourcesStatiques sources,
