@@ -1,8 +1,8 @@
 // Process entry: shared sharing state first, then the native commands, then
 // the one window; the process lives as long as that window.
 #include "host/commandes/commandes.hpp"
-#include "host/plateforme/dossiers.hpp"
-#include "host/plateforme/fenetre.hpp"
+#include "socle/plateforme/dossiers.hpp"
+#include "socle/plateforme/fenetre.hpp"
 #include "host/pont/repartiteur.hpp"
 #include "host/ressources/table_ressources.hpp"
 #include "lan/wifi_runtime.hpp"

@@ -1,6 +1,6 @@
 #include "lan/fichier_etat.hpp"
 
-#include "host/plateforme/dossiers.hpp"
+#include "socle/plateforme/dossiers.hpp"
 #include "host/pont/nettoyer_nom.hpp"
 #include "lan/champs_json.hpp"
 #include "lan/file_durable.hpp"

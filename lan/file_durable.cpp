@@ -1,6 +1,6 @@
 #include "lan/file_durable.hpp"
 
-#include "host/plateforme/fichiers.hpp"
+#include "socle/plateforme/fichiers.hpp"
 #include "lan/champs_json.hpp"
 #include "lan/fichier_etat.hpp"
 #include "lan/reponse.hpp"

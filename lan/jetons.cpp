@@ -1,6 +1,6 @@
 #include "lan/jetons.hpp"
 
-#include "host/plateforme/aleatoire.hpp"
+#include "socle/plateforme/aleatoire.hpp"
 
 #include <array>
 #include <cstddef>

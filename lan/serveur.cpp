@@ -1,6 +1,6 @@
 #include "lan/serveur.hpp"
 
-#include "host/plateforme/memoire.hpp"
+#include "socle/plateforme/memoire.hpp"
 #include "lan/boucle_connexions.hpp"
 
 #include <algorithm>

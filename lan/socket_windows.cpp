@@ -7,7 +7,7 @@
 // never hold them.
 #include "lan/socket.hpp"
 
-#include "host/plateforme/texte_windows.hpp"
+#include "socle/plateforme/texte_windows.hpp"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

@@ -1,6 +1,6 @@
 #include "lan/texte.hpp"
 
-#include "host/plateforme/casse.hpp"
+#include "socle/plateforme/casse.hpp"
 
 #include <optional>
 

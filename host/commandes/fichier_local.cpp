@@ -1,9 +1,9 @@
 #include "host/commandes/fichier_local.hpp"
 
 #include "host/commandes/base64.hpp"
-#include "host/plateforme/dossiers.hpp"
-#include "host/plateforme/fichiers.hpp"
-#include "host/plateforme/ouverture.hpp"
+#include "socle/plateforme/dossiers.hpp"
+#include "socle/plateforme/fichiers.hpp"
+#include "socle/plateforme/ouverture.hpp"
 #include "host/pont/nettoyer_nom.hpp"
 
 #include <cerrno>

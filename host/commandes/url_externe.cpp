@@ -1,6 +1,6 @@
 #include "host/commandes/url_externe.hpp"
 
-#include "host/plateforme/ouverture.hpp"
+#include "socle/plateforme/ouverture.hpp"
 
 namespace veldor::commandes {
 

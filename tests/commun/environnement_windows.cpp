@@ -1,6 +1,6 @@
 #include "environnement_essai.hpp"
 
-#include "host/plateforme/texte_windows.hpp"
+#include "socle/plateforme/texte_windows.hpp"
 
 #include <cstdlib>
 

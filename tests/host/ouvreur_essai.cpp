@@ -1,7 +1,7 @@
 // Stand-in default program for the Windows tests: appends the count of its
 // arguments, then each of them between brackets, to the journal file that
 // VELDOR_JOURNAL_OUVREUR names.
-#include "host/plateforme/texte_windows.hpp"
+#include "socle/plateforme/texte_windows.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // with HOME, the system's error texts, and a stand-in for xdg-open on PATH.
 #include "host/commandes/fichier_local.hpp"
 #include "host/commandes/url_externe.hpp"
-#include "host/plateforme/dossiers.hpp"
+#include "socle/plateforme/dossiers.hpp"
 
 #include "maison_essai.hpp"
 

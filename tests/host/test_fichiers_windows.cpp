@@ -3,9 +3,9 @@
 // ShellExecuteW reaching a stand-in default program registered for the test.
 #include "host/commandes/fichier_local.hpp"
 #include "host/commandes/url_externe.hpp"
-#include "host/plateforme/dossiers.hpp"
-#include "host/plateforme/ouverture.hpp"
-#include "host/plateforme/texte_windows.hpp"
+#include "socle/plateforme/dossiers.hpp"
+#include "socle/plateforme/ouverture.hpp"
+#include "socle/plateforme/texte_windows.hpp"
 
 #include "maison_essai.hpp"
 

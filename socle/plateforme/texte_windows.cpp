@@ -1,4 +1,4 @@
-#include "host/plateforme/texte_windows.hpp"
+#include "socle/plateforme/texte_windows.hpp"
 
 #include <windows.h>
 

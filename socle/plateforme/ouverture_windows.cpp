@@ -1,9 +1,9 @@
 // Windows: ShellExecuteW on the target alone. No command interpreter reads
 // it, so "&", "|" or quotes inside a link or a file name stay text; the
 // opened program is not waited for (ShellExecuteW gives no process handle).
-#include "host/plateforme/ouverture.hpp"
+#include "socle/plateforme/ouverture.hpp"
 
-#include "host/plateforme/texte_windows.hpp"
+#include "socle/plateforme/texte_windows.hpp"
 
 #include <windows.h>
 #include <objbase.h>

@@ -1,6 +1,6 @@
 // Windows: the invariant locale's case mapping, on the character's UTF-16
 // form (two units beyond the basic plane).
-#include "host/plateforme/casse.hpp"
+#include "socle/plateforme/casse.hpp"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "host/plateforme/casse.hpp"
+#include "socle/plateforme/casse.hpp"
 
 #include <cwctype>
 #include <locale.h>

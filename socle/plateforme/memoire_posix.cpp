@@ -1,4 +1,4 @@
-#include "host/plateforme/memoire.hpp"
+#include "socle/plateforme/memoire.hpp"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

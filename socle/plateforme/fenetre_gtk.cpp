@@ -1,9 +1,9 @@
 // Linux window: GTK 3 + WebKitGTK. The interface is served from the asset
 // table through the "veldor" scheme; bridge calls run on worker threads and
 // are answered back on the window's thread.
-#include "host/plateforme/fenetre.hpp"
+#include "socle/plateforme/fenetre.hpp"
 
-#include "host/plateforme/script_pont.hpp"
+#include "socle/plateforme/script_pont.hpp"
 #include "host/pont/pool_taches.hpp"
 
 #include <gtk/gtk.h>

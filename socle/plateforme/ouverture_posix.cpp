@@ -1,7 +1,7 @@
 // Linux: xdg-open, started directly (argument vector, no shell), in its own
 // session and with its output discarded, then reaped on a detached thread so
 // that no zombie is left behind.
-#include "host/plateforme/ouverture.hpp"
+#include "socle/plateforme/ouverture.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>

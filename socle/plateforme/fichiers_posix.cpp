@@ -1,4 +1,4 @@
-#include "host/plateforme/fichiers.hpp"
+#include "socle/plateforme/fichiers.hpp"
 
 #include <unistd.h>
 

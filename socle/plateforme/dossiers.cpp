@@ -1,4 +1,4 @@
-#include "host/plateforme/dossiers.hpp"
+#include "socle/plateforme/dossiers.hpp"
 
 namespace veldor::plateforme {
 

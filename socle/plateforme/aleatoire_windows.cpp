@@ -1,4 +1,4 @@
-#include "host/plateforme/aleatoire.hpp"
+#include "socle/plateforme/aleatoire.hpp"
 
 #include <windows.h>
 #include <bcrypt.h>

@@ -1,4 +1,4 @@
-#include "host/plateforme/dossiers.hpp"
+#include "socle/plateforme/dossiers.hpp"
 
 #include <cstdlib>
 #include <string>

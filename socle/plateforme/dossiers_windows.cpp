@@ -1,6 +1,6 @@
 // Windows: the environment is read in UTF-16, so that a profile folder such
 // as C:\Users\Élève keeps its name.
-#include "host/plateforme/dossiers.hpp"
+#include "socle/plateforme/dossiers.hpp"
 
 #include <cstdlib>
 
