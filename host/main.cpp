@@ -4,7 +4,7 @@
 #include "socle/plateforme/dossiers.hpp"
 #include "socle/plateforme/fenetre.hpp"
 #include "host/pont/repartiteur.hpp"
-#include "host/ressources/table_ressources.hpp"
+#include "socle/ressources/table_ressources.hpp"
 #include "lan/wifi_runtime.hpp"
 
 #include <exception>

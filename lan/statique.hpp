@@ -2,7 +2,7 @@
 // built interface folder), and the entry page marked for guest mode.
 #pragma once
 
-#include "host/ressources/table_ressources.hpp"
+#include "socle/ressources/table_ressources.hpp"
 #include "lan/reponse.hpp"
 
 #include <filesystem>

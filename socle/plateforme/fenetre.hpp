@@ -2,7 +2,7 @@
 #pragma once
 
 #include "host/pont/repartiteur.hpp"
-#include "host/ressources/table_ressources.hpp"
+#include "socle/ressources/table_ressources.hpp"
 
 #include <filesystem>
 #include <string>

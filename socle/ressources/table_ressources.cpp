@@ -1,4 +1,4 @@
-#include "host/ressources/table_ressources.hpp"
+#include "socle/ressources/table_ressources.hpp"
 
 #include <brotli/decode.h>
 

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream code;
     code << "// Generated at build time from the built interface. Do not edit.\n"
-            "#include \"host/ressources/table_ressources.hpp\"\n\n"
+            "#include \"socle/ressources/table_ressources.hpp\"\n\n"
             "namespace veldor::ressources {\nnamespace {\n";
     std::vector<std::string> lignes_table;
     for (std::size_t i = 0; i < fichiers.size(); ++i) {
