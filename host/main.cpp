@@ -3,7 +3,7 @@
 #include "host/commandes/commandes.hpp"
 #include "socle/plateforme/dossiers.hpp"
 #include "socle/plateforme/fenetre.hpp"
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 #include "socle/ressources/table_ressources.hpp"
 #include "lan/wifi_runtime.hpp"
 

@@ -4,7 +4,7 @@
 // thus holds a socket and its buffer, never a thread.
 #pragma once
 
-#include "host/pont/pool_taches.hpp"
+#include "socle/pont/pool_taches.hpp"
 #include "lan/budget_memoire.hpp"
 #include "lan/connexion.hpp"
 #include "lan/socket.hpp"

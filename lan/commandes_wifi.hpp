@@ -2,7 +2,7 @@
 // it as JSON text.
 #pragma once
 
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 #include "lan/statique.hpp"
 #include "lan/wifi_runtime.hpp"
 

@@ -1,7 +1,7 @@
 #include "lan/fichier_etat.hpp"
 
 #include "socle/plateforme/dossiers.hpp"
-#include "host/pont/nettoyer_nom.hpp"
+#include "socle/pont/nettoyer_nom.hpp"
 #include "lan/champs_json.hpp"
 #include "lan/file_durable.hpp"
 #include "lan/reponse.hpp"

@@ -1,7 +1,7 @@
 // The eight native commands the page can call, with their arguments.
 #pragma once
 
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 #include "lan/statique.hpp"
 #include "lan/wifi_runtime.hpp"
 

@@ -4,7 +4,7 @@
 #include "socle/plateforme/dossiers.hpp"
 #include "socle/plateforme/fichiers.hpp"
 #include "socle/plateforme/ouverture.hpp"
-#include "host/pont/nettoyer_nom.hpp"
+#include "socle/pont/nettoyer_nom.hpp"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Saving a file produced by the page into the user's Documents folder.
 #pragma once
 
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 
 #include <string_view>
 

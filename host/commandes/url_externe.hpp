@@ -1,7 +1,7 @@
 // Opening a link outside the application: WhatsApp click-to-chat links only.
 #pragma once
 
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 
 #include <string_view>
 

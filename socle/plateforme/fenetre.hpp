@@ -1,7 +1,7 @@
 // The application's one window and its embedded web view.
 #pragma once
 
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 #include "socle/ressources/table_ressources.hpp"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "socle/plateforme/fenetre.hpp"
 
 #include "socle/plateforme/script_pont.hpp"
-#include "host/pont/pool_taches.hpp"
+#include "socle/pont/pool_taches.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

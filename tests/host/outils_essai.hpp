@@ -1,7 +1,7 @@
 // Small helpers shared by the host tests.
 #pragma once
 
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 
 #include <filesystem>
 #include <fstream>

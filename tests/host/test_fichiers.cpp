@@ -2,7 +2,7 @@
 // written under a temporary profile whose folder name has accented letters.
 #include "host/commandes/base64.hpp"
 #include "host/commandes/fichier_local.hpp"
-#include "host/pont/nettoyer_nom.hpp"
+#include "socle/pont/nettoyer_nom.hpp"
 
 #include "maison_essai.hpp"
 

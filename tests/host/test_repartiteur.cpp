@@ -1,5 +1,5 @@
-#include "host/pont/pool_taches.hpp"
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/pool_taches.hpp"
+#include "socle/pont/repartiteur.hpp"
 #include "outils_essai.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../commun/client_tcp.hpp"
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 #include "lan/statique.hpp"
 #include "lan/wifi_runtime.hpp"
 

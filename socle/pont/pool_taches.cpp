@@ -1,4 +1,4 @@
-#include "host/pont/pool_taches.hpp"
+#include "socle/pont/pool_taches.hpp"
 
 #include <utility>
 

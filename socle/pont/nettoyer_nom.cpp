@@ -1,4 +1,4 @@
-#include "host/pont/nettoyer_nom.hpp"
+#include "socle/pont/nettoyer_nom.hpp"
 
 namespace veldor::pont {
 

@@ -1,4 +1,4 @@
-#include "host/pont/repartiteur.hpp"
+#include "socle/pont/repartiteur.hpp"
 
 #include <exception>
 
