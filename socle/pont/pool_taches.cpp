@@ -6,14 +6,17 @@ namespace veldor::pont {
 
 PoolTaches::PoolTaches(std::size_t nombre_travailleurs) {
   travailleurs_.reserve(nombre_travailleurs);
-  for (std::size_t i = 0; i < nombre_travailleurs; ++i) {
-    travailleurs_.emplace_back([this](std::stop_token arret) { travailler(arret); });
-  }
+  for (std::size_t i = 0; i < nombre_travailleurs; ++i) travailleurs_.emplace_back([this] { travailler(); });
 }
 
+// Tasks still queued are dropped; those running are waited for.
 PoolTaches::~PoolTaches() {
-  for (auto& travailleur : travailleurs_) travailleur.request_stop();
+  {
+    std::lock_guard garde(verrou_);
+    arret_ = true;
+  }
   disponible_.notify_all();
+  for (auto& travailleur : travailleurs_) travailleur.join();
 }
 
 void PoolTaches::soumettre(std::function<void()> tache) {
@@ -24,12 +27,13 @@ void PoolTaches::soumettre(std::function<void()> tache) {
   disponible_.notify_one();
 }
 
-void PoolTaches::travailler(std::stop_token arret) {
+void PoolTaches::travailler() {
   while (true) {
     std::function<void()> tache;
     {
       std::unique_lock garde(verrou_);
-      if (!disponible_.wait(garde, arret, [this] { return !taches_.empty(); })) return;
+      disponible_.wait(garde, [this] { return arret_ || !taches_.empty(); });
+      if (arret_) return;
       tache = std::move(taches_.front());
       taches_.pop_front();
     }

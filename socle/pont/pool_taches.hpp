@@ -22,12 +22,16 @@ class PoolTaches {
   void soumettre(std::function<void()> tache);
 
  private:
-  void travailler(std::stop_token arret);
+  void travailler();
 
+  // A plain flag under the lock rather than std::jthread's stop tokens: on
+  // MinGW a stop token waits on an atomic that can miss its wake-up, and a
+  // worker then never ends.
   std::mutex verrou_;
-  std::condition_variable_any disponible_;
+  std::condition_variable disponible_;
   std::deque<std::function<void()>> taches_;
-  std::vector<std::jthread> travailleurs_;
+  bool arret_ = false;
+  std::vector<std::thread> travailleurs_;
 };
 
 }  // namespace veldor::pont

@@ -28,18 +28,18 @@ std::chrono::seconds delai_par_essai() {
   return std::chrono::seconds(240);
 }
 
+// A plain thread, flag and condition variable: no stop tokens, whose wait
+// can miss its wake-up on MinGW.
 class Sentinelle : public ::testing::EmptyTestEventListener {
  public:
-  explicit Sentinelle(std::chrono::seconds delai) : delai_(delai), veilleur_([this](std::stop_token arret) {
-    veiller(arret);
-  }) {}
+  explicit Sentinelle(std::chrono::seconds delai) : delai_(delai), veilleur_([this] { veiller(); }) {}
 
   ~Sentinelle() override {
-    veilleur_.request_stop();
     {
       std::lock_guard garde(verrou_);
-      reveil_.notify_all();
+      arret_ = true;
     }
+    reveil_.notify_all();
     veilleur_.join();
   }
 
@@ -55,10 +55,9 @@ class Sentinelle : public ::testing::EmptyTestEventListener {
   }
 
  private:
-  void veiller(std::stop_token arret) {
+  void veiller() {
     std::unique_lock garde(verrou_);
-    while (!reveil_.wait_for(garde, arret, std::chrono::seconds(1), [] { return false; })) {
-      if (arret.stop_requested()) return;
+    while (!reveil_.wait_for(garde, std::chrono::seconds(1), [this] { return arret_; })) {
       if (en_cours_.empty() || Horloge::now() - debut_ < delai_) continue;
       std::fprintf(stderr, "\n*** Délai dépassé (%lld s) : %s ne s'est pas terminé.\n",
                    static_cast<long long>(delai_.count()), en_cours_.c_str());
@@ -72,10 +71,11 @@ class Sentinelle : public ::testing::EmptyTestEventListener {
 
   const std::chrono::seconds delai_;
   std::mutex verrou_;
-  std::condition_variable_any reveil_;
+  std::condition_variable reveil_;
+  bool arret_ = false;
   std::string en_cours_;
   Horloge::time_point debut_;
-  std::jthread veilleur_;
+  std::thread veilleur_;  // last: started once everything it reads exists
 };
 
 }  // namespace
