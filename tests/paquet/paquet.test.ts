@@ -99,11 +99,12 @@ describe("outils de Debian", () => {
     const entree = join(extrait, `usr/share/applications/${identifiant}.desktop`);
     const validation = outil("desktop-file-validate", [entree]);
     expect(validation.statut, validation.sortie + validation.erreurs).toBe(0);
-    expect(validation.sortie + validation.erreurs).not.toMatch(/error|warning/i);
+    // A hint (two main categories, say) fails too.
+    expect(validation.sortie + validation.erreurs).not.toMatch(/error|warning|hint/i);
 
     const texte = readFileSync(entree, "utf8");
     expect(champDesktop(texte, "Exec")).toBe("veldor-orvanel");
-    expect(champDesktop(texte, "Categories")).toBe("Office;Education;");
+    expect(champDesktop(texte, "Categories")).toBe("Education;");
     expect(champDesktop(texte, "Icon")).toBe(identifiant);
     expect(champDesktop(texte, "Name")).toBe("VELDOR Orvanel Pro");
   });
