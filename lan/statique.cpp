@@ -24,6 +24,21 @@ std::optional<std::string> lire_fichier_disque(const std::filesystem::path& chem
   return std::move(contenu).str();
 }
 
+// The file of the fallback folder that `relatif` names, if it stays inside
+// it. A colon or a backslash never reaches the system: on Windows a drive
+// letter, a root or a UNC prefix would make the join point anywhere on the
+// machine, or at another machine's share.
+std::optional<std::filesystem::path> dans_le_dossier(const std::filesystem::path& dossier, std::string_view relatif) {
+  if (relatif.find_first_of(":\\") != std::string_view::npos) return std::nullopt;
+  const std::filesystem::path partie{std::string(relatif)};
+  if (partie.has_root_name() || partie.has_root_directory()) return std::nullopt;
+  const std::filesystem::path base = dossier.lexically_normal();
+  const std::filesystem::path complet = (base / partie).lexically_normal();
+  const std::filesystem::path reste = complet.lexically_relative(base);
+  if (reste.empty() || *reste.begin() == "..") return std::nullopt;
+  return complet;
+}
+
 struct Trouve {
   std::shared_ptr<const FichierStatique> fichier;
   bool de_la_table = false;  // files read from the folder are read again each time
@@ -36,7 +51,9 @@ std::optional<Trouve> trouver_fichier(const std::string& relatif, const SourcesS
     return Trouve{sources.cache->garder(relatif, {std::move(ressource->type_contenu), partager(std::move(ressource->octets))}),
                   true};
   }
-  if (auto octets = lire_fichier_disque(sources.dossier_secours / relatif)) {
+  const auto chemin = dans_le_dossier(sources.dossier_secours, relatif);
+  if (!chemin) return std::nullopt;
+  if (auto octets = lire_fichier_disque(*chemin)) {
     return Trouve{std::make_shared<const FichierStatique>(
                       FichierStatique{ressources::type_contenu_pour(relatif), partager(std::move(*octets))}),
                   false};

@@ -259,6 +259,17 @@ TEST(ServirStatique, AucuneRemonteeHorsDuDossier) {
       "/../dist-voisin/secret.txt",
       "/%2e%2e%2fdist-voisin%2fsecret.txt",
       "/..%c0%afsecret.txt",
+      // Windows forms: drive letters, roots, UNC and device prefixes, alternate streams.
+      "/C:/windows/win.ini",
+      "/C:%2fwindows%2fwin.ini",
+      "/c:%5Cwindows%5Cwin.ini",
+      "/C:win.ini",
+      "/%5Cwindows%5Cwin.ini",
+      "/%5C%5C127.0.0.1%5Cc$%5Cwindows%5Cwin.ini",
+      "/\\\\127.0.0.1\\c$\\windows\\win.ini",
+      "/%5C%5C%3F%5CC:%5Cwindows%5Cwin.ini",
+      "/sous/fichier.txt:secret",
+      "/sous%5Cfichier.txt",
   };
   for (const std::string& cible : tentatives) {
     const auto reponse = serveur.get(cible);
