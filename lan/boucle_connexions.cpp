@@ -78,7 +78,10 @@ void BoucleConnexions::tourner() {
     attendre(veilles, tour_maximal);
     const Instant maintenant = std::chrono::steady_clock::now();
 
-    if (veilles.front().prete) recevoir_reponses(maintenant);
+    // Answers are looked for at every turn, not only when the wake-up socket
+    // is readable: under Wine an answer once waited, its wake-up unseen, until
+    // the client gave up a minute later.
+    recevoir_reponses(maintenant, veilles.front().prete);
     const std::size_t premiere = accepte ? 2 : 1;
     for (std::size_t i = 0; i < surveillees.size(); ++i) {
       if (!veilles[premiere + i].prete) continue;
@@ -150,9 +153,9 @@ void BoucleConnexions::deposer(std::uint64_t id, ReponseHttp reponse) {
   reveil_envoi_.envoyer("!");  // a full wake-up socket already wakes the loop
 }
 
-void BoucleConnexions::recevoir_reponses(Instant maintenant) {
+void BoucleConnexions::recevoir_reponses(Instant maintenant, bool reveil_lisible) {
   char vidange[256];
-  while (reveil_lecture_.recevoir(vidange, sizeof vidange).etat == Transfert::Etat::fait) {
+  while (reveil_lisible && reveil_lecture_.recevoir(vidange, sizeof vidange).etat == Transfert::Etat::fait) {
   }
   std::vector<std::pair<std::uint64_t, ReponseHttp>> pretes;
   {

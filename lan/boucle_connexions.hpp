@@ -42,7 +42,7 @@ class BoucleConnexions {
   void evincer_la_plus_ancienne_en_lecture();
   void confier(std::uint64_t id, RequeteRecue recue);
   void deposer(std::uint64_t id, ReponseHttp reponse);
-  void recevoir_reponses(Instant maintenant);
+  void recevoir_reponses(Instant maintenant, bool reveil_lisible);
 
   std::shared_ptr<WifiRuntime> runtime_;
   SourcesStatiques sources_;
