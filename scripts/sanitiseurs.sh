@@ -43,11 +43,9 @@ case "${1:-}" in
     configurer build-tsan "$drapeaux_tsan"
     cmake --build build-tsan --target tests_lan
     # tests_host is not built here: CTest lists it as "NOT_BUILT". The flood of
-    # forty 4 MB sign-ins counts answers made within the server's 10 s request
-    # deadline, which a server slowed down by ThreadSanitizer does not keep;
-    # it runs in the other two passes.
-    ctest --test-dir build-tsan --output-on-failure --timeout 900 \
-      -E '_NOT_BUILT$|^Abus.AfflueDeConnexionsVolumineusesSansBloquerLInformation$'
+    # forty 4 MB sign-ins runs too: it gives its server a two-minute request
+    # deadline, which holds under ThreadSanitizer's slowdown.
+    ctest --test-dir build-tsan --output-on-failure --timeout 900 -E '_NOT_BUILT$'
     ;;
   fuzz)
     secondes=${2:-60}
