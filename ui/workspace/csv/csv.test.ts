@@ -55,7 +55,10 @@ describe("texteCsv", () => {
     ["a double quote", 'dit "oui"', '"dit ""oui"""'],
     ["a line feed", "ligne 1\nligne 2", '"ligne 1\nligne 2"'],
     ["a carriage return", "a\rb", '"a\rb"'],
-    ["a comma only", "a, b", "a, b"],
+    ["a comma", "a, b", '"a, b"'],
+    ["a comma then a formula", 'x,=HYPERLINK("http://x","y")', '"x,=HYPERLINK(""http://x"",""y"")"'],
+    ["a tab", "a\tb", '"a\tb"'],
+    ["nothing special", "Université Lyon 2", "Université Lyon 2"],
   ])("quotes a cell holding %s only when needed", (_cas, valeur, attendu) => {
     const derniere = texteCsv(module1, [voeu({ observations: valeur })]).split("\r\n").slice(1).join("\r\n");
     expect(derniere.endsWith(`;${attendu}`)).toBe(true);
@@ -77,7 +80,7 @@ describe("text that a spreadsheet would read as a formula", () => {
     ["a plus sign", "+33 6 12 34 56 78", "'+33 6 12 34 56 78"],
     ["a minus sign", "-5 €", "'-5 €"],
     ["an at sign", "@SUM(A1)", "'@SUM(A1)"],
-    ["a tab", "\t=1+1", "'\t=1+1"],
+    ["a tab", "\t=1+1", `"'\t=1+1"`],
     ["a carriage return", "\r=1+1", `"'\r=1+1"`],
     ["quotes before an equals sign", "''=1", "'''=1"],
   ])("is exported after one single quote when it starts with %s", (_cas, valeur, attendu) => {
@@ -96,6 +99,7 @@ describe("text that a spreadsheet would read as a formula", () => {
     const originales = [
       voeu({ observations: '=HYPERLINK("http://x","y")', etablissement_ville: "@Lyon", montant_verse: -250, reste_a_payer: 185250 }),
       voeu({ code_voeu: "-VOEU-3", formation_visee: "+Master", observations: "''=1", statut: "'Accepté" }),
+      voeu({ observations: 'x,=HYPERLINK("http://x","y")', etablissement_ville: "Lyon,\tFrance" }),
     ];
     const { recues, ecrire } = ecrivain();
     await importerCsv(module1, texteCsv(module1, originales), ecrire);

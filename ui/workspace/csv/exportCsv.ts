@@ -20,8 +20,13 @@ function texteValeur(valeur: unknown): string {
   return texteSansFormule(String(valeur));
 }
 
+/**
+ * Quoted when it holds a separator of either kind, a quote, a tab or a line
+ * end: a spreadsheet set to commas would otherwise split "x,=HYPERLINK(…)"
+ * and read its second half as a formula.
+ */
 function celluleCsv(texte: string): string {
-  return /[;"\r\n]/.test(texte) ? `"${texte.replace(/"/g, '""')}"` : texte;
+  return /[;,"\t\r\n]/.test(texte) ? `"${texte.replace(/"/g, '""')}"` : texte;
 }
 
 /** Every field of the module in catalogue order, under its label; starts with a byte-order mark. */
