@@ -7,6 +7,8 @@ import { cederLaMain } from "./lots";
 import { estObjet } from "./validation";
 
 export const ITERATIONS_SAUVEGARDE = 600000;
+// A crafted file could ask for billions of rounds and keep a restore busy for hours.
+export const ITERATIONS_MAXIMALES = 10_000_000;
 const OCTETS_SEL = 16;
 const OCTETS_IV = 12;
 const OCTETS_ETIQUETTE = 16;
@@ -68,6 +70,9 @@ async function dechiffrer(enveloppe: Record<string, unknown>, donnees: Uint8Arra
     throw new Error("Enveloppe de sauvegarde invalide.");
   }
   const declarees = enveloppe.iterations;
+  if (typeof declarees === "number" && declarees > ITERATIONS_MAXIMALES) {
+    throw new Error("Sauvegarde refusée : elle demande plus de 10 000 000 itérations PBKDF2.");
+  }
   const iterations = Number.isInteger(declarees) && (declarees as number) > 0 ? (declarees as number) : ITERATIONS_SAUVEGARDE;
   const assemblage = new AssemblageContenu();
   await chiffrementSansGel({ operation: "decrypt", phrase: String(phrase), sel, iv, iterations, donnees }, (morceau) =>

@@ -147,6 +147,8 @@ describe("damaged backup files", () => {
     ["a foreign JSON object", () => JSON.stringify({ application: "autre", lignes: [1, 2, 3] })],
     ["an iv of 16 bytes", (_t, e) => JSON.stringify({ ...e, iv: [...e.iv, 0, 0, 0, 0] })],
     ["bytes out of range", (_t, e) => JSON.stringify({ ...e, sel: e.sel.map((octet) => octet + 256) })],
+    // Refused before any round: 2^32 - 1 of them would take hours.
+    ["iterations far above the bound", (_t, e) => JSON.stringify({ ...e, iterations: 4294967295 })],
   ])("%s: the invalid-file message and nothing changes", async (_cas, abimer) => {
     await installation();
     const { texte } = await exporter();
