@@ -4,7 +4,7 @@ import { useState } from "react";
 import { sauverTexte } from "../documents/sauverFichier";
 import { useShell } from "../shell/ContexteShell";
 import { exporterPaquetSync, importerPaquetSync } from "../store/paquetSync";
-import { BarreProgression } from "../shell/BarreProgression";
+import { BarreProgression } from "../socle/BarreProgression";
 
 export function CartePaquetsSync() {
   const { compte, annoncerEquipe, ajouterConflits, recompter } = useShell();

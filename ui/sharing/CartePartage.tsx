@@ -3,7 +3,7 @@
 import { useState } from "react";
 import { libelleRole } from "../access/roles";
 import { useShell } from "../shell/ContexteShell";
-import { Icone } from "../shell/Icone";
+import { Icone } from "../socle/Icone";
 import { revoquerAppareil } from "./equipe";
 
 const heure = (ms: number): string =>

@@ -9,9 +9,9 @@ import type { PartageWifi } from "../sharing/usePartageWifi";
 import type { ResultatShell } from "./entreesEcrans";
 import type { ActionNavigation, EtatNavigation } from "./navigation/etatNavigation";
 import type { IdEcran } from "./navigation/registreEcrans";
-import type { Theme } from "./preferences/theme";
+import type { Theme } from "../socle/preferences/theme";
 import type { NombresFiches, TablesLues } from "./session/comptage";
-import type { Structure } from "./structure";
+import type { Structure } from "../socle/structure";
 
 /** The backup dialog: export, or restore of a file already read; `enCours` while it works. */
 export interface DialogueSauvegarde {

@@ -15,8 +15,8 @@ import {
   prechargerEcranModule,
 } from "./ecransDifferes";
 import { ecranPermis } from "./navigation/etatNavigation";
-import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
-import type { Structure } from "./structure";
+import type { AffichageFormulaire } from "../socle/preferences/affichageFormulaire";
+import type { Structure } from "../socle/structure";
 
 export interface ProprietesEcranCourant {
   entreesJournal: EntreeJournal[];

@@ -1,7 +1,7 @@
 // Screens that start-up does not draw: each is its own script, loaded the
 // first time it opens, so the first screen carries only what it shows.
 import { lazy } from "react";
-import { auRepos } from "./auRepos";
+import { auRepos } from "../socle/auRepos";
 
 const chargerEcranModule = () => import("../workspace/EcranModule");
 

@@ -23,7 +23,7 @@ import { useActionsDocuments } from "./useActionsDocuments";
 import { useFenetreLignes } from "./useFenetreLignes";
 import { useAlignement } from "./useAlignement";
 import { useFormulaireFiche } from "./useFormulaireFiche";
-import { useStable } from "./useStable";
+import { useStable } from "../socle/useStable";
 import { useTelephone } from "./useTelephone";
 import { VueListe } from "./VueListe";
 import { partagerFicheWhatsApp } from "./whatsapp";

@@ -3,10 +3,10 @@
 import { useId, useRef, useState, type FormEvent } from "react";
 import { useFocusTitreVue } from "../../accessibilite/focus";
 import type { EntreesEcranRejoindreEquipe } from "../../shell/entreesEcrans";
-import { LogoApplication, LogoEditeur } from "../../shell/cadre/Logos";
-import { Icone } from "../../shell/Icone";
-import { NOM_APPLICATION } from "../../shell/identite";
-import { MessageErreur } from "../../shell/MessageErreur";
+import { LogoApplication, LogoEditeur } from "../../socle/Logos";
+import { Icone } from "../../socle/Icone";
+import { NOM_APPLICATION } from "../../socle/identite";
+import { MessageErreur } from "../../socle/MessageErreur";
 import { connecterInvite, libelleAppareil, lireSelCompte, rejoindreParCode } from "./apiInvite";
 import { erreurAcces, erreurCode, erreurIdentifiants, garderChiffres } from "./saisieConnexion";
 import "./invite.css";

@@ -3,7 +3,7 @@
 import { useEffect, useMemo, useState } from "react";
 import { catalogueModules, type IdModule } from "../../catalogue";
 import { BadgeStatut } from "../../workspace/ValeurCellule";
-import { Icone } from "../Icone";
+import { Icone } from "../../socle/Icone";
 import type { TablesLues } from "../session/comptage";
 import { exporterCalendrier } from "./calendrierEcheances";
 import { delaiEnMots, rassemblerEcheances, type Echeance, type GroupeEcheance } from "./echeances";

@@ -5,9 +5,9 @@ import { catalogueModules, paysParCode } from "../../catalogue";
 import { genererExemples } from "../../store/exemples";
 import { useShell } from "../ContexteShell";
 import { CarteEcheances } from "./CarteEcheances";
-import { Icone } from "../Icone";
+import { Icone } from "../../socle/Icone";
 import { totalFiches } from "../session/comptage";
-import { MessageErreur } from "../MessageErreur";
+import { MessageErreur } from "../../socle/MessageErreur";
 
 function ChargementExemples() {
   const { compte, recompter } = useShell();

@@ -10,7 +10,7 @@ import {
   type LigneCalendrier,
 } from "../../documents/icalendrier";
 import { sauverFichier, texteEnBase64, type ResultatSauvegarde } from "../../documents/sauverFichier";
-import { NOM_APPLICATION } from "../identite";
+import { NOM_APPLICATION } from "../../socle/identite";
 import type { Echeance } from "./echeances";
 
 const TYPE_ICS = "text/calendar;charset=utf-8";

@@ -1,6 +1,6 @@
 // Side bar (tablets and wide screens), context bar and bottom bar (phones).
 import { useShell } from "../ContexteShell";
-import { Icone } from "../Icone";
+import { Icone } from "../../socle/Icone";
 import { registreEcrans } from "../navigation/registreEcrans";
 import { BoutonEntree } from "./ElementsMenu";
 import { entreesBarreLaterale, modulesBarreInferieure } from "./menus";

@@ -5,10 +5,10 @@ import { useId, useRef, useState } from "react";
 import { usePiegeFocus } from "../../accessibilite/focus";
 import { sauverTexte } from "../../documents/sauverFichier";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../store/sauvegarde";
-import { BarreProgression } from "../BarreProgression";
+import { BarreProgression } from "../../socle/BarreProgression";
 import type { DialogueSauvegarde as EtatDialogue } from "../ContexteShell";
 import { useShell } from "../ContexteShell";
-import { fusionnerStructure, type Structure } from "../structure";
+import { fusionnerStructure, type Structure } from "../../socle/structure";
 import "./dialogueSauvegarde.css";
 
 const LONGUEUR_MIN_PHRASE = 6;

@@ -2,8 +2,8 @@
 import { useRef, type ReactNode } from "react";
 import { usePiegeFocus } from "../../accessibilite/focus";
 import { IDENTITE_TITRES } from "../../documents/identiteTitres";
-import { Icone } from "../Icone";
-import { NOM_APPLICATION } from "../identite";
+import { Icone } from "../../socle/Icone";
+import { NOM_APPLICATION } from "../../socle/identite";
 import type { TitreAffiche } from "./progression";
 
 interface ProprietesApercuTitre {

@@ -13,7 +13,7 @@ import { construireSnapshot } from "../../sharing/snapshot";
 import { chargerListes } from "../../workspace/chargement";
 import { ecrireFicheModule } from "../../workspace/ecritureFiche";
 import { compterDepuisBase } from "../session/comptage";
-import { structureParDefaut } from "../structure";
+import { structureParDefaut } from "../../socle/structure";
 
 beforeEach(() => {
   repartirDeZero();

@@ -3,7 +3,7 @@
 import type { DefinitionModule, IdModule } from "../../catalogue";
 import { dateDuJourFr } from "../../catalogue/dates";
 import type { TypeTitre } from "../../documents/titresFormation";
-import { CODE_PRODUIT } from "../identite";
+import { CODE_PRODUIT } from "../../socle/identite";
 import { SEUIL_REUSSITE, type Correction } from "./evaluation";
 
 /** One learner's record for one module, as stored. */

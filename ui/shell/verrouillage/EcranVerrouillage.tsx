@@ -2,10 +2,10 @@
 import { useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent } from "react";
 import type { EntreesEcranVerrouillage } from "../entreesEcrans";
 import { ajusterTitre } from "../cadre/ajusterTitre";
-import { LogoApplication } from "../cadre/Logos";
-import { Icone } from "../Icone";
-import { NOM_APPLICATION } from "../identite";
-import { MessageErreur } from "../MessageErreur";
+import { LogoApplication } from "../../socle/Logos";
+import { Icone } from "../../socle/Icone";
+import { NOM_APPLICATION } from "../../socle/identite";
+import { MessageErreur } from "../../socle/MessageErreur";
 import {
   comptesActifs,
   garderChiffresPin,

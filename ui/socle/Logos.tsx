@@ -1,5 +1,5 @@
 import type { Ref } from "react";
-import { LOGO_APPLICATION, LOGO_EDITEUR, NOM_APPLICATION } from "../identite";
+import { LOGO_APPLICATION, LOGO_EDITEUR, NOM_APPLICATION } from "./identite";
 
 export function LogoApplication({ taille = 32 }: { taille?: number }) {
   return <img src={LOGO_APPLICATION} alt="" width={taille} height={taille} className="veldor-logo" />;

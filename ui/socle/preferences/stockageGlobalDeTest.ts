@@ -1,6 +1,6 @@
 // Installs the local storage doubles of the preference tests as the global one.
 import { vi } from "vitest";
-import { stockageMemoire, stockageRefuse } from "../preferences/stockageDeTest";
+import { stockageMemoire, stockageRefuse } from "./stockageDeTest";
 
 /** A working local storage holding `initial`. */
 export function installerStockage(initial: Record<string, string> = {}): Storage {
