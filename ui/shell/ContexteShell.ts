@@ -4,8 +4,6 @@ import type { Compte } from "../access/comptes";
 import type { Droits } from "../access/roles";
 import type { IdModule } from "../catalogue";
 import type { Conflit } from "../store/conflits";
-import type { SessionInviteShell } from "../sharing/invite/useInvite";
-import type { PartageWifi } from "../sharing/usePartageWifi";
 import type { ResultatShell } from "./entreesEcrans";
 import type { ActionNavigation, EtatNavigation } from "./navigation/etatNavigation";
 import type { IdEcran } from "./navigation/registreEcrans";
@@ -53,10 +51,6 @@ export interface ContexteShell {
   dialogueSauvegarde: DialogueSauvegarde | null;
   /** Opens, changes or (with null) closes the backup dialog. */
   changerDialogueSauvegarde: (dialogue: DialogueSauvegarde | null) => void;
-  /** Guest device: the owner's tables in memory, the online flag and the offline queue. */
-  sessionInvite: SessionInviteShell;
-  /** Owner's device: the LAN server state, invitations and the pull cycle. */
-  partage: PartageWifi;
   /** Every account of the installation, in creation order. */
   comptes: readonly Compte[];
   relireComptes: () => void;

@@ -30,6 +30,7 @@ import { EcranVerrouillage } from "./verrouillage/EcranVerrouillage";
 import { EcranRejoindreEquipe } from "../sharing/invite/EcranRejoindreEquipe";
 import { useInvite } from "../sharing/invite/useInvite";
 import { usePartageWifi } from "../sharing/usePartageWifi";
+import { ContextePartageReact } from "../sharing/ContextePartage";
 
 export const MESSAGE_STRUCTURE = "Identité et préférences documentaires enregistrées.";
 
@@ -260,36 +261,36 @@ export function Coquille({ initial }: ProprietesCoquille) {
     annoncerEquipe: setMessageEquipe,
     dialogueSauvegarde,
     changerDialogueSauvegarde: setDialogueSauvegarde,
-    sessionInvite,
-    partage,
     comptes,
     relireComptes,
   };
 
   return (
     <ContexteShellReact.Provider value={contexte}>
-      <CadrePrincipal focusAuMontage={autreFaceVue}>
-        <EcranCourant
-          entreesJournal={entreesJournal}
-          onStructureChange={setStructure}
-          affichage={preferences.affichage}
-          choisirAffichage={preferences.choisirAffichage}
-          entrainer={(moduleId) => {
-            naviguer({ type: "selectionnerModule", moduleId });
-            setModeFormation(true);
-          }}
-          demarrerPratique={(moduleId) => {
-            setModeFormation(true);
-            contexte.ouvrirModule(moduleId);
-          }}
+      <ContextePartageReact.Provider value={{ sessionInvite, partage }}>
+        <CadrePrincipal focusAuMontage={autreFaceVue}>
+          <EcranCourant
+            entreesJournal={entreesJournal}
+            onStructureChange={setStructure}
+            affichage={preferences.affichage}
+            choisirAffichage={preferences.choisirAffichage}
+            entrainer={(moduleId) => {
+              naviguer({ type: "selectionnerModule", moduleId });
+              setModeFormation(true);
+            }}
+            demarrerPratique={(moduleId) => {
+              setModeFormation(true);
+              contexte.ouvrirModule(moduleId);
+            }}
+          />
+        </CadrePrincipal>
+        <DialogueModifications />
+        <ModaleConflitsSync
+          conflits={fileConflits.conflits}
+          onResoudre={fileConflits.resoudre}
+          onFermer={fileConflits.vider}
         />
-      </CadrePrincipal>
-      <DialogueModifications />
-      <ModaleConflitsSync
-        conflits={fileConflits.conflits}
-        onResoudre={fileConflits.resoudre}
-        onFermer={fileConflits.vider}
-      />
+      </ContextePartageReact.Provider>
     </ContexteShellReact.Provider>
   );
 }

@@ -3,9 +3,11 @@
 import { libelleRole } from "../../access/roles";
 import { useShell } from "../../shell/ContexteShell";
 import "./invite.css";
+import { usePartage } from "../ContextePartage";
 
 export function BanniereInvite() {
-  const { compte, sessionInvite, fermerSession } = useShell();
+  const { compte, fermerSession } = useShell();
+  const { sessionInvite } = usePartage();
   const { enLigne, file, synchroniser } = sessionInvite;
   return (
     <div className={enLigne ? "veldor-banniere veldor-banniere-wifi" : "veldor-banniere veldor-banniere-wifi veldor-hors-ligne"} role="status">

@@ -8,6 +8,7 @@ import { CarteEcheances } from "./CarteEcheances";
 import { Icone } from "../../socle/Icone";
 import { totalFiches } from "../session/comptage";
 import { MessageErreur } from "../../socle/MessageErreur";
+import { usePartage } from "../../sharing/ContextePartage";
 
 function ChargementExemples() {
   const { compte, recompter } = useShell();
@@ -38,7 +39,8 @@ function ChargementExemples() {
 }
 
 export function EcranAccueil() {
-  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule, sessionInvite } = useShell();
+  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule } = useShell();
+  const { sessionInvite } = usePartage();
   const total = totalFiches(nombres);
   const pays = paysParCode(structure.paysCode).nom;
   const session = `${compte.nom_complet} (${libelleRole(compte.role)})`;
