@@ -2,7 +2,7 @@
 // invitation, the code check and the accounts.
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { basculerActivationCompte, creerCompteEquipe, type Compte } from "../access/comptes";
-import { useShell } from "../shell/ContexteShell";
+import { useShell } from "../socle/ContexteShell";
 import { BlocInvitation } from "./BlocInvitation";
 import { nouvelleInvitation, verifierCodeInvitation } from "./equipe";
 import { baseInvitation } from "./partage";

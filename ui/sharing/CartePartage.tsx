@@ -2,7 +2,7 @@
 // devices signed in, each with its revoke button.
 import { useState } from "react";
 import { libelleRole } from "../access/roles";
-import { useShell } from "../shell/ContexteShell";
+import { useShell } from "../socle/ContexteShell";
 import { Icone } from "../socle/Icone";
 import { revoquerAppareil } from "./equipe";
 import { usePartage } from "./ContextePartage";

@@ -1,6 +1,6 @@
 // The owner's team screen: sharing, collaborators, invitations and accounts;
 // the sync package card sits at its bottom.
-import { useShell } from "../shell/ContexteShell";
+import { useShell } from "../socle/ContexteShell";
 import { CarteCollaborateurs } from "./CarteCollaborateurs";
 import { CartePaquetsSync } from "./CartePaquetsSync";
 import { CartePartage } from "./CartePartage";

@@ -3,7 +3,7 @@ import { Suspense, useEffect } from "react";
 import { catalogueModules, type IdModule } from "../catalogue";
 import type { EntreeJournal } from "../store/journal";
 import { EcranAccueil } from "./accueil/EcranAccueil";
-import { useShell } from "./ContexteShell";
+import { useShell } from "../socle/ContexteShell";
 import {
   EcranAide,
   EcranAPropos,
@@ -14,7 +14,7 @@ import {
   EcranParametres,
   prechargerEcranModule,
 } from "./ecransDifferes";
-import { ecranPermis } from "./navigation/etatNavigation";
+import { ecranPermis } from "../socle/navigation/etatNavigation";
 import type { AffichageFormulaire } from "../socle/preferences/affichageFormulaire";
 import type { Structure } from "../socle/structure";
 import { usePartage } from "../sharing/ContextePartage";

@@ -3,7 +3,7 @@ import { useFocusTitreVue } from "../accessibilite/focus";
 import { droitsDuRole } from "../access/roles";
 import type { Fiche, ValeursFiche } from "../catalogue";
 import { VisualiseurDocument } from "../documents/VisualiseurDocument";
-import { EVENEMENT_DONNEES_TIREES, type DemandeMutationInvite, type EntreesEcranModule, type VueModule } from "../shell/entreesEcrans";
+import { EVENEMENT_DONNEES_TIREES, type DemandeMutationInvite, type EntreesEcranModule, type VueModule } from "../socle/entreesEcrans";
 import { BarreContexteModule } from "./BarreContexteModule";
 import { CarteMessage } from "./CarteMessage";
 import { chargerListes, type ListesModule } from "./chargement";

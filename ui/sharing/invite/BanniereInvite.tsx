@@ -1,7 +1,7 @@
 // The guest's connection banner above the header: online or offline, who is
 // signed in, and the changes waiting for the owner's server.
 import { libelleRole } from "../../access/roles";
-import { useShell } from "../../shell/ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 import "./invite.css";
 import { usePartage } from "../ContextePartage";
 

@@ -2,7 +2,7 @@
 // (personalising the secrets at the first access), or sign in directly.
 import { useId, useRef, useState, type FormEvent } from "react";
 import { useFocusTitreVue } from "../../accessibilite/focus";
-import type { EntreesEcranRejoindreEquipe } from "../../shell/entreesEcrans";
+import type { EntreesEcranRejoindreEquipe } from "../../socle/entreesEcrans";
 import { LogoApplication, LogoEditeur } from "../../socle/Logos";
 import { Icone } from "../../socle/Icone";
 import { NOM_APPLICATION } from "../../socle/identite";

@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState } from "react";
 import { catalogueModules, type IdModule } from "../../catalogue";
 import { BadgeStatut } from "../../workspace/ValeurCellule";
 import { Icone } from "../../socle/Icone";
-import type { TablesLues } from "../session/comptage";
+import type { TablesLues } from "../../socle/comptage";
 import { exporterCalendrier } from "./calendrierEcheances";
 import { delaiEnMots, rassemblerEcheances, type Echeance, type GroupeEcheance } from "./echeances";
 import "./echeances.css";

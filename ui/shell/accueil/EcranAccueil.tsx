@@ -3,10 +3,10 @@ import { useState } from "react";
 import { libelleRole } from "../../access/roles";
 import { catalogueModules, paysParCode } from "../../catalogue";
 import { genererExemples } from "../../store/exemples";
-import { useShell } from "../ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 import { CarteEcheances } from "./CarteEcheances";
 import { Icone } from "../../socle/Icone";
-import { totalFiches } from "../session/comptage";
+import { totalFiches } from "../../socle/comptage";
 import { MessageErreur } from "../../socle/MessageErreur";
 import { usePartage } from "../../sharing/ContextePartage";
 

@@ -10,7 +10,7 @@ import {
   type TableModule,
 } from "../../catalogue";
 import { libelleFiche } from "../../disposition/libelles";
-import type { TablesLues } from "../session/comptage";
+import type { TablesLues } from "../../socle/comptage";
 
 /** Overdue, within 7 days (today included), within 30 days, later. */
 export type GroupeEcheance = "retard" | "semaine" | "mois" | "plusTard";

@@ -1,5 +1,5 @@
 // Menu entries as buttons, marked when they lead to the current screen.
-import { useShell } from "../ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 import { Icone } from "../../socle/Icone";
 import { estActive, type EntreeMenu, type SectionMenu } from "./menus";
 

@@ -1,6 +1,6 @@
 // The sticky header of the main shell.
 import { useLayoutEffect, useRef } from "react";
-import { useShell } from "../ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 import { Icone } from "../../socle/Icone";
 import { ajusterTitre, libererTitre } from "./ajusterTitre";
 import { LogoApplication, LogoEditeur, TitreApplication } from "../../socle/Logos";

@@ -1,7 +1,7 @@
 import { useId, useState } from "react";
 import { effacerExemples, genererExemples } from "../../store/exemples";
-import { useShell } from "../ContexteShell";
-import type { EntreesEcranParametres } from "../entreesEcrans";
+import { useShell } from "../../socle/ContexteShell";
+import type { EntreesEcranParametres } from "../../socle/entreesEcrans";
 import { affichageFormulaireParDefaut, ESPACEMENT_LIBELLE, HAUTEUR_CHAMP } from "../../socle/preferences/affichageFormulaire";
 import { CarteParametres } from "./CarteParametres";
 import { ChampSaisie } from "./Champs";

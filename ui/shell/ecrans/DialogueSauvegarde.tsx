@@ -6,8 +6,8 @@ import { usePiegeFocus } from "../../accessibilite/focus";
 import { sauverTexte } from "../../documents/sauverFichier";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../store/sauvegarde";
 import { BarreProgression } from "../../socle/BarreProgression";
-import type { DialogueSauvegarde as EtatDialogue } from "../ContexteShell";
-import { useShell } from "../ContexteShell";
+import type { DialogueSauvegarde as EtatDialogue } from "../../socle/ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 import { fusionnerStructure, type Structure } from "../../socle/structure";
 import "./dialogueSauvegarde.css";
 

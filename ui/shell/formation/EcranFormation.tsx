@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { useFocusTitreVue } from "../../accessibilite/focus";
 import type { IdModule } from "../../catalogue";
 import { genererTitreFormation } from "../../documents/titresFormation";
-import type { EntreesEcranFormation } from "../entreesEcrans";
+import type { EntreesEcranFormation } from "../../socle/entreesEcrans";
 import { Icone } from "../../socle/Icone";
 import { NOM_APPLICATION } from "../../socle/identite";
 import { ApercuTitre } from "./ApercuTitre";

@@ -12,7 +12,7 @@ import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../store/sauv
 import { construireSnapshot } from "../../sharing/snapshot";
 import { chargerListes } from "../../workspace/chargement";
 import { ecrireFicheModule } from "../../workspace/ecritureFiche";
-import { compterDepuisBase } from "../session/comptage";
+import { compterDepuisBase } from "../../socle/comptage";
 import { structureParDefaut } from "../../socle/structure";
 
 beforeEach(() => {

@@ -1,6 +1,6 @@
 // The lock screen of the owner's machine: an account and its 6-digit PIN.
 import { useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent } from "react";
-import type { EntreesEcranVerrouillage } from "../entreesEcrans";
+import type { EntreesEcranVerrouillage } from "../../socle/entreesEcrans";
 import { ajusterTitre } from "../cadre/ajusterTitre";
 import { LogoApplication } from "../../socle/Logos";
 import { Icone } from "../../socle/Icone";

@@ -7,9 +7,9 @@ import type { Conflit } from "../store/conflits";
 import type { ResultatShell } from "./entreesEcrans";
 import type { ActionNavigation, EtatNavigation } from "./navigation/etatNavigation";
 import type { IdEcran } from "./navigation/registreEcrans";
-import type { Theme } from "../socle/preferences/theme";
-import type { NombresFiches, TablesLues } from "./session/comptage";
-import type { Structure } from "../socle/structure";
+import type { Theme } from "./preferences/theme";
+import type { NombresFiches, TablesLues } from "./comptage";
+import type { Structure } from "./structure";
 
 /** The backup dialog: export, or restore of a file already read; `enCours` while it works. */
 export interface DialogueSauvegarde {

@@ -1,7 +1,7 @@
 // What the dashboard reads: the records of the five tables, and their counts
 // per module with training records left out.
-import { catalogueModules, type Fiche, type IdModule, type TableModule } from "../../catalogue";
-import { lireTable } from "../../store/lectures";
+import { catalogueModules, type Fiche, type IdModule, type TableModule } from "../catalogue";
+import { lireTable } from "../store/lectures";
 
 export type NombresFiches = Partial<Record<IdModule, number>>;
 export type TablesLues = Partial<Record<TableModule, readonly Fiche[]>>;

@@ -3,8 +3,8 @@
 import type { Compte } from "../access/comptes";
 import type { DefinitionModule, Fiche, IdModule, TableModule } from "../catalogue";
 import type { EntreeJournal } from "../store/journal";
-import type { AffichageFormulaire } from "../socle/preferences/affichageFormulaire";
-import type { Structure } from "../socle/structure";
+import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
+import type { Structure } from "./structure";
 
 /** Raised on the window once guests' changes pulled by the owner are in the store: open lists read them again. */
 export const EVENEMENT_DONNEES_TIREES = "veldor-donnees-tirees";
