@@ -2,7 +2,7 @@
 // each row opening its record; and the calendar export of all of them.
 import { useEffect, useMemo, useState } from "react";
 import { catalogueModules, type IdModule } from "../../catalogue";
-import { BadgeStatut } from "../../workspace/ValeurCellule";
+import { BadgeStatut } from "../../disposition";
 import { Icone } from "../../socle/Icone";
 import type { TablesLues } from "../../socle/comptage";
 import { exporterCalendrier } from "./calendrierEcheances";
