@@ -20,7 +20,7 @@ import {
 } from "./VisualiseurDocumentMesures";
 import { partagerPdf, type GenerateurPdf } from "./VisualiseurDocumentPartage";
 // The buttons look like those of the module screen that opens the viewer.
-import "../workspace/ecranModule.css";
+import "../socle/boutons.css";
 import "./VisualiseurDocument.css";
 
 type Action = () => void | Promise<void>;

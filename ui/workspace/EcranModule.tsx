@@ -1,8 +1,11 @@
+// The screen's style sheets go first: the viewer's and the form's rules come later and refine them.
+import "../socle/boutons.css";
+import "./ecranModule.css";
+import { VisualiseurDocument } from "../documents/VisualiseurDocument";
 import { useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useFocusTitreVue } from "../accessibilite/focus";
 import { droitsDuRole } from "../access/roles";
 import type { Fiche, ValeursFiche } from "../catalogue";
-import { VisualiseurDocument } from "../documents/VisualiseurDocument";
 import { EVENEMENT_DONNEES_TIREES, type DemandeMutationInvite, type EntreesEcranModule, type VueModule } from "../socle/entreesEcrans";
 import { BarreContexteModule } from "./BarreContexteModule";
 import { CarteMessage } from "./CarteMessage";
@@ -27,7 +30,6 @@ import { useStable } from "../socle/useStable";
 import { useTelephone } from "./useTelephone";
 import { VueListe } from "./VueListe";
 import { partagerFicheWhatsApp } from "./whatsapp";
-import "./ecranModule.css";
 
 export type ProprietesEcranModule = Omit<EntreesEcranModule, "onVueChange"> & {
   /** Receives the view and its title; a handler that reads only the view fits too. */
