@@ -23,5 +23,5 @@ export const EcranParametres = lazy(() =>
   import("./ecrans/EcranParametres").then((m) => ({ default: m.EcranParametres })),
 );
 export const EcranFormation = lazy(() =>
-  import("./formation/EcranFormation").then((m) => ({ default: m.EcranFormation })),
+  import("../formation/EcranFormation").then((m) => ({ default: m.EcranFormation })),
 );

@@ -1,9 +1,9 @@
 // A learner's progress per module: reading the stored records, the outcome of
 // an evaluation, and the titles (certificates, diploma) it opens.
-import type { DefinitionModule, IdModule } from "../../catalogue";
-import { dateDuJourFr } from "../../catalogue/dates";
-import type { TypeTitre } from "../../documents/titresFormation";
-import { CODE_PRODUIT } from "../../socle/identite";
+import type { DefinitionModule, IdModule } from "../catalogue";
+import { dateDuJourFr } from "../catalogue/dates";
+import type { TypeTitre } from "../documents/titresFormation";
+import { CODE_PRODUIT } from "../socle/identite";
 import { SEUIL_REUSSITE, type Correction } from "./evaluation";
 
 /** One learner's record for one module, as stored. */

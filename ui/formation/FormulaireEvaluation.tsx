@@ -1,6 +1,6 @@
 // The five questions of a module's evaluation, one framed group each.
 import { useEffect, useRef, type FormEvent } from "react";
-import type { DefinitionModule } from "../../catalogue";
+import type { DefinitionModule } from "../catalogue";
 import { NOMBRE_QUESTIONS, type QuestionEvaluation, type ReponsesEvaluation } from "./evaluation";
 
 interface ProprietesFormulaireEvaluation {

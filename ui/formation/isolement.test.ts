@@ -1,19 +1,19 @@
 // Practice records are written like any other record, then looked for
 // through every way the real file is read or leaves the device.
 import { beforeEach, describe, expect, it } from "vitest";
-import { catalogueModules } from "../../catalogue";
-import { module3 } from "../../catalogue/modules/module3";
-import { ouvrirBase } from "../../store/base";
-import { repartirDeZero } from "../../store/baseDeTest";
-import { dechiffrerSauvegarde } from "../../store/chiffrement";
-import { compterFichesFormation, ecrireEnregistrementFormation } from "../../store/formation";
-import { exporterPaquetSync } from "../../store/paquetSync";
-import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../store/sauvegarde";
-import { construireSnapshot } from "../../sharing/snapshot";
-import { chargerListes } from "../../workspace/chargement";
-import { ecrireFicheModule } from "../../workspace/ecritureFiche";
-import { compterDepuisBase } from "../../socle/comptage";
-import { structureParDefaut } from "../../socle/structure";
+import { catalogueModules } from "../catalogue";
+import { module3 } from "../catalogue/modules/module3";
+import { ouvrirBase } from "../store/base";
+import { repartirDeZero } from "../store/baseDeTest";
+import { dechiffrerSauvegarde } from "../store/chiffrement";
+import { compterFichesFormation, ecrireEnregistrementFormation } from "../store/formation";
+import { exporterPaquetSync } from "../store/paquetSync";
+import { exporterSauvegarde, restaurerFichierSauvegarde } from "../store/sauvegarde";
+import { construireSnapshot } from "../sharing/snapshot";
+import { chargerListes } from "../workspace/chargement";
+import { ecrireFicheModule } from "../workspace/ecritureFiche";
+import { compterDepuisBase } from "../socle/comptage";
+import { structureParDefaut } from "../socle/structure";
 
 beforeEach(() => {
   repartirDeZero();

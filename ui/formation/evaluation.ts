@@ -1,7 +1,7 @@
 // The five-question evaluation of a module, built from its definition, and
 // its marking out of 20.
-import type { DefinitionModule } from "../../catalogue";
-import { SEUIL_REUSSITE } from "../../documents/titresFormation";
+import type { DefinitionModule } from "../catalogue";
+import { SEUIL_REUSSITE } from "../documents/titresFormation";
 
 export { SEUIL_REUSSITE };
 export const NOMBRE_QUESTIONS = 5;

@@ -1,6 +1,6 @@
 // One module on the training screen: practice, evaluation and, once passed, its certificate.
-import type { DefinitionModule } from "../../catalogue";
-import { Icone } from "../../socle/Icone";
+import type { DefinitionModule } from "../catalogue";
+import { Icone } from "../socle/Icone";
 import { estReussi, type ProgressionModule } from "./progression";
 
 interface ProprietesCarteModule {

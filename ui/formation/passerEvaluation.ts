@@ -1,6 +1,6 @@
 // Marks an evaluation and writes the learner's record for the module.
-import type { DefinitionModule } from "../../catalogue";
-import { ecrireEnregistrementFormation, lireEnregistrementsFormation } from "../../store/formation";
+import type { DefinitionModule } from "../catalogue";
+import { ecrireEnregistrementFormation, lireEnregistrementsFormation } from "../store/formation";
 import { corrigerEvaluation, MESSAGE_REPONSES_INCOMPLETES, messageCorrection, questionsEvaluation, type ReponsesEvaluation } from "./evaluation";
 import { progressionApresEvaluation, progressionsDe, type ProgressionModule } from "./progression";
 

@@ -1,8 +1,8 @@
 // What the training screen reads from the store each time it opens and when
 // the learner changes: the learner's progress and the practice records per module.
 import { useCallback, useEffect, useState } from "react";
-import type { DefinitionModule, IdModule } from "../../catalogue";
-import { compterFichesFormation, lireEnregistrementsFormation } from "../../store/formation";
+import type { DefinitionModule, IdModule } from "../catalogue";
+import { compterFichesFormation, lireEnregistrementsFormation } from "../store/formation";
 import { progressionsDe, type ProgressionsApprenant } from "./progression";
 
 export type NombresPratique = Partial<Record<IdModule, number>>;

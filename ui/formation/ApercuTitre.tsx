@@ -1,9 +1,9 @@
 // Preview of a certificate or of the diploma, and its official PDF.
 import { useRef, type ReactNode } from "react";
-import { usePiegeFocus } from "../../accessibilite/focus";
-import { IDENTITE_TITRES } from "../../documents/identiteTitres";
-import { Icone } from "../../socle/Icone";
-import { NOM_APPLICATION } from "../../socle/identite";
+import { usePiegeFocus } from "../accessibilite/focus";
+import { IDENTITE_TITRES } from "../documents/identiteTitres";
+import { Icone } from "../socle/Icone";
+import { NOM_APPLICATION } from "../socle/identite";
 import type { TitreAffiche } from "./progression";
 
 interface ProprietesApercuTitre {

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { catalogueModules, type DefinitionModule } from "../../catalogue";
-import { module3 } from "../../catalogue/modules/module3";
-import { repartirDeZero } from "../../store/baseDeTest";
-import { ecrireEnregistrementFormation, lireEnregistrementsFormation } from "../../store/formation";
+import { catalogueModules, type DefinitionModule } from "../catalogue";
+import { module3 } from "../catalogue/modules/module3";
+import { repartirDeZero } from "../store/baseDeTest";
+import { ecrireEnregistrementFormation, lireEnregistrementsFormation } from "../store/formation";
 import { questionsEvaluation, type ReponsesEvaluation } from "./evaluation";
 import { passerEvaluation } from "./passerEvaluation";
 import { lireProgression, progressionsDe, titreCertificat, titreDiplome, toutReussi, type ProgressionModule } from "./progression";

@@ -1,12 +1,12 @@
 // The training screen: progress, the module cards, the evaluation, the
 // certificates and the diploma.
 import { useEffect, useMemo, useRef, useState } from "react";
-import { useFocusTitreVue } from "../../accessibilite/focus";
-import type { IdModule } from "../../catalogue";
-import { genererTitreFormation } from "../../documents/titresFormation";
-import type { EntreesEcranFormation } from "../../socle/entreesEcrans";
-import { Icone } from "../../socle/Icone";
-import { NOM_APPLICATION } from "../../socle/identite";
+import { useFocusTitreVue } from "../accessibilite/focus";
+import type { IdModule } from "../catalogue";
+import { genererTitreFormation } from "../documents/titresFormation";
+import type { EntreesEcranFormation } from "../socle/entreesEcrans";
+import { Icone } from "../socle/Icone";
+import { NOM_APPLICATION } from "../socle/identite";
 import { ApercuTitre } from "./ApercuTitre";
 import { CarteModuleFormation } from "./CarteModuleFormation";
 import { questionsEvaluation, SEUIL_REUSSITE, type ReponsesEvaluation } from "./evaluation";
@@ -14,7 +14,7 @@ import { FormulaireEvaluation } from "./FormulaireEvaluation";
 import { passerEvaluation } from "./passerEvaluation";
 import { nombreReussis, titreCertificat, titreDiplome, toutReussi, type TitreAffiche } from "./progression";
 import { useProgressionFormation } from "./useProgressionFormation";
-import "../ecrans/ecrans.css";
+import "../shell/ecrans/ecrans.css";
 import "./formation.css";
 
 interface EvaluationOuverte {
