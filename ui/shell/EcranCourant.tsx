@@ -2,7 +2,7 @@
 import { Suspense, useEffect } from "react";
 import { catalogueModules, type IdModule } from "../catalogue";
 import type { EntreeJournal } from "../store/journal";
-import { EcranAccueil } from "./accueil/EcranAccueil";
+import { EcranAccueil } from "../accueil/EcranAccueil";
 import { useShell } from "../socle/ContexteShell";
 import {
   EcranAide,

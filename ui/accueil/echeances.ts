@@ -8,9 +8,9 @@ import {
   type DefinitionModule,
   type IdModule,
   type TableModule,
-} from "../../catalogue";
-import { libelleFiche } from "../../disposition/libelles";
-import type { TablesLues } from "../../socle/comptage";
+} from "../catalogue";
+import { libelleFiche } from "../disposition/libelles";
+import type { TablesLues } from "../socle/comptage";
 
 /** Overdue, within 7 days (today included), within 30 days, later. */
 export type GroupeEcheance = "retard" | "semaine" | "mois" | "plusTard";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { catalogueModules, fichesExemples, type DefinitionModule, type Fiche } from "../../catalogue";
+import { catalogueModules, fichesExemples, type DefinitionModule, type Fiche } from "../catalogue";
 import { delaiEnMots, rassemblerEcheances, STATUTS_FINAUX, type Echeance } from "./echeances";
 
 // Monday 14 December 2026, local time, in the morning and just before midnight.

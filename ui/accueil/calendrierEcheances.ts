@@ -1,6 +1,6 @@
 // The open deadlines as a calendar file that any agenda can import: one
 // all-day event per record and date field, reminded a week and a day before.
-import { catalogueModules, dateDuJourFr } from "../../catalogue";
+import { catalogueModules, dateDuJourFr } from "../catalogue";
 import {
   echapperTexte,
   horodatageUtc,
@@ -8,9 +8,9 @@ import {
   texteCalendrier,
   type ComposantCalendrier,
   type LigneCalendrier,
-} from "../../documents/icalendrier";
-import { sauverFichier, texteEnBase64, type ResultatSauvegarde } from "../../documents/sauverFichier";
-import { NOM_APPLICATION } from "../../socle/identite";
+} from "../documents/icalendrier";
+import { sauverFichier, texteEnBase64, type ResultatSauvegarde } from "../documents/sauverFichier";
+import { NOM_APPLICATION } from "../socle/identite";
 import type { Echeance } from "./echeances";
 
 const TYPE_ICS = "text/calendar;charset=utf-8";

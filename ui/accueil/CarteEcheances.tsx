@@ -1,10 +1,10 @@
 // The dashboard's card of open deadlines: earliest first, grouped by urgency,
 // each row opening its record; and the calendar export of all of them.
 import { useEffect, useMemo, useState } from "react";
-import { catalogueModules, type IdModule } from "../../catalogue";
-import { BadgeStatut } from "../../disposition";
-import { Icone } from "../../socle/Icone";
-import type { TablesLues } from "../../socle/comptage";
+import { catalogueModules, type IdModule } from "../catalogue";
+import { BadgeStatut } from "../disposition";
+import { Icone } from "../socle/Icone";
+import type { TablesLues } from "../socle/comptage";
 import { exporterCalendrier } from "./calendrierEcheances";
 import { delaiEnMots, rassemblerEcheances, type Echeance, type GroupeEcheance } from "./echeances";
 import "./echeances.css";

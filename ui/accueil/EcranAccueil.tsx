@@ -1,14 +1,14 @@
 // The dashboard: the organisation, the session, the counts and the way into the five modules.
 import { useState } from "react";
-import { libelleRole } from "../../access/roles";
-import { catalogueModules, paysParCode } from "../../catalogue";
-import { genererExemples } from "../../store/exemples";
-import { useShell } from "../../socle/ContexteShell";
+import { libelleRole } from "../access/roles";
+import { catalogueModules, paysParCode } from "../catalogue";
+import { genererExemples } from "../store/exemples";
+import { useShell } from "../socle/ContexteShell";
 import { CarteEcheances } from "./CarteEcheances";
-import { Icone } from "../../socle/Icone";
-import { totalFiches } from "../../socle/comptage";
-import { MessageErreur } from "../../socle/MessageErreur";
-import { usePartage } from "../../sharing/ContextePartage";
+import { Icone } from "../socle/Icone";
+import { totalFiches } from "../socle/comptage";
+import { MessageErreur } from "../socle/MessageErreur";
+import { usePartage } from "../sharing/ContextePartage";
 
 function ChargementExemples() {
   const { compte, recompter } = useShell();

@@ -1,7 +1,7 @@
 import ICAL from "ical.js";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { catalogueModules, fichesExemples, type Fiche } from "../../catalogue";
-import { echapperTexte, plierLigne } from "../../documents/icalendrier";
+import { catalogueModules, fichesExemples, type Fiche } from "../catalogue";
+import { echapperTexte, plierLigne } from "../documents/icalendrier";
 import { calendrierEcheances, exporterCalendrier, nomFichierCalendrier, uidEcheance } from "./calendrierEcheances";
 import { rassemblerEcheances } from "./echeances";
 
