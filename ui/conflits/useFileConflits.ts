@@ -2,7 +2,7 @@
 // guest mode add to it, each resolution takes the first one off, "Reporter"
 // and the back request empty it.
 import { useCallback, useState } from "react";
-import { resoudreConflit, type ChoixConflit, type Conflit } from "../../store/conflits";
+import { resoudreConflit, type ChoixConflit, type Conflit } from "../store/conflits";
 
 /** Settles a conflict of a guest device through the owner's server. */
 export type ResolveurInvite = (conflit: Conflit, choix: ChoixConflit) => Promise<void>;

@@ -1,7 +1,7 @@
 // The first pending conflict, its fields side by side, and the user's choice.
 import { useEffect, useId, useRef, useState } from "react";
-import { usePiegeFocus } from "../../accessibilite/focus";
-import type { ChoixConflit, Conflit } from "../../store/conflits";
+import { usePiegeFocus } from "../accessibilite/focus";
+import type { ChoixConflit, Conflit } from "../store/conflits";
 import { badgeSource, entetesComparaison, lignesComparaison, nomModule, titreConflits } from "./comparaison";
 import "./conflits.css";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { Fiche } from "../../catalogue";
-import type { Conflit } from "../../store/conflits";
+import type { Fiche } from "../catalogue";
+import type { Conflit } from "../store/conflits";
 import { badgeSource, entetesComparaison, lignesComparaison, nomModule, texteValeur, titreConflits } from "./comparaison";
 
 const base = {

@@ -1,7 +1,7 @@
 // What the conflict dialog shows of a conflict: the module, the badge of its
 // source and one row per compared field.
-import { catalogueModules } from "../../catalogue";
-import { versionAffichee, type Conflit } from "../../store/conflits";
+import { catalogueModules } from "../catalogue";
+import { versionAffichee, type Conflit } from "../store/conflits";
 
 export interface LigneComparaison {
   cle: string;
