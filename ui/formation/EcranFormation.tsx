@@ -14,7 +14,7 @@ import { FormulaireEvaluation } from "./FormulaireEvaluation";
 import { passerEvaluation } from "./passerEvaluation";
 import { nombreReussis, titreCertificat, titreDiplome, toutReussi, type TitreAffiche } from "./progression";
 import { useProgressionFormation } from "./useProgressionFormation";
-import "../shell/ecrans/ecrans.css";
+import "../ecrans/ecrans.css";
 import "./formation.css";
 
 interface EvaluationOuverte {

@@ -4,7 +4,7 @@ import { useShell } from "../socle/ContexteShell";
 import { CarteCollaborateurs } from "./CarteCollaborateurs";
 import { CartePaquetsSync } from "./CartePaquetsSync";
 import { CartePartage } from "./CartePartage";
-import "../shell/ecrans/ecrans.css";
+import "../ecrans/ecrans.css";
 import "./equipe.css";
 import "./partage.css";
 

@@ -15,7 +15,7 @@ import { useFileConflits } from "../conflits/useFileConflits";
 import { ContexteShellReact, type ContexteShell, type DialogueSauvegarde } from "../socle/ContexteShell";
 import { lireComptesParCreation, type EtatDemarrage } from "./demarrage/demarrage";
 import { choisirFace } from "./demarrage/face";
-import { AssistantInitialisation } from "./ecrans/AssistantInitialisation";
+import { AssistantInitialisation } from "../ecrans/AssistantInitialisation";
 import { EcranCourant } from "./EcranCourant";
 import type { ResultatShell } from "../socle/entreesEcrans";
 import { DialogueModifications } from "./navigation/DialogueModifications";

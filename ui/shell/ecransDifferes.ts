@@ -16,11 +16,11 @@ export function prechargerEcranModule(): () => void {
   return auRepos(() => void chargerEcranModule().catch(() => undefined));
 }
 export const EcranEquipe = lazy(() => import("../sharing/EcranEquipe").then((m) => ({ default: m.EcranEquipe })));
-export const EcranAide = lazy(() => import("./ecrans/EcranAide").then((m) => ({ default: m.EcranAide })));
-export const EcranAPropos = lazy(() => import("./ecrans/EcranAPropos").then((m) => ({ default: m.EcranAPropos })));
-export const EcranJournal = lazy(() => import("./ecrans/EcranJournal").then((m) => ({ default: m.EcranJournal })));
+export const EcranAide = lazy(() => import("../ecrans/EcranAide").then((m) => ({ default: m.EcranAide })));
+export const EcranAPropos = lazy(() => import("../ecrans/EcranAPropos").then((m) => ({ default: m.EcranAPropos })));
+export const EcranJournal = lazy(() => import("../ecrans/EcranJournal").then((m) => ({ default: m.EcranJournal })));
 export const EcranParametres = lazy(() =>
-  import("./ecrans/EcranParametres").then((m) => ({ default: m.EcranParametres })),
+  import("../ecrans/EcranParametres").then((m) => ({ default: m.EcranParametres })),
 );
 export const EcranFormation = lazy(() =>
   import("../formation/EcranFormation").then((m) => ({ default: m.EcranFormation })),

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import type { Structure } from "../../socle/structure";
+import type { Structure } from "../socle/structure";
 
 /** Stores the record through the shell and shows its message on the screen. */
 export type Enregistreur = (structure: Structure, message?: string) => Promise<void>;

@@ -1,5 +1,5 @@
 // Texts of a module's tab on the help screen, taken from its definition.
-import type { DefinitionModule } from "../../catalogue";
+import type { DefinitionModule } from "../catalogue";
 
 /** Labels of the required fields, or of the first four fields when none is required. */
 export function champsAExpliquer(module: Pick<DefinitionModule, "champs">): string[] {

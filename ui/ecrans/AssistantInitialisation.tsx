@@ -1,7 +1,7 @@
 import { useId, useRef, useState, type FormEvent } from "react";
-import { useFocusTitreVue } from "../../accessibilite/focus";
-import type { EntreesAssistantInitialisation } from "../../socle/entreesEcrans";
-import { NOM_APPLICATION } from "../../socle/identite";
+import { useFocusTitreVue } from "../accessibilite/focus";
+import type { EntreesAssistantInitialisation } from "../socle/entreesEcrans";
+import { NOM_APPLICATION } from "../socle/identite";
 import { chiffresPin, effacerBrouillon, ecrireBrouillon, lireBrouillon, validerAssistant, type SaisieAssistant } from "./assistant";
 import { ChampSaisie, ChoixPays } from "./Champs";
 import "./ecrans.css";

@@ -1,6 +1,6 @@
 // Settings screen: what each card changes in the organisation record, and its messages.
-import { nomOrientation, type Orientation, type TypeDocument } from "../../documents/orientations";
-import type { Structure } from "../../socle/structure";
+import { nomOrientation, type Orientation, type TypeDocument } from "../documents/orientations";
+import type { Structure } from "../socle/structure";
 
 export interface Visuel {
   image: "logoDataUrl" | "signatureDataUrl" | "cachetDataUrl";

@@ -1,6 +1,6 @@
 import { useState } from "react";
-import { enregistrerOrientation, lireOrientations, retablirOrientations } from "../../documents/orientations";
-import { SelecteurOrientation } from "../../documents/SelecteurOrientation";
+import { enregistrerOrientation, lireOrientations, retablirOrientations } from "../documents/orientations";
+import { SelecteurOrientation } from "../documents/SelecteurOrientation";
 import { CarteParametres } from "./CarteParametres";
 import { lignesOrientation, messageOrientation, MESSAGE_ORIENTATIONS_RETABLIES } from "./parametres";
 

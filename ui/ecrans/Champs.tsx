@@ -1,5 +1,5 @@
 import type { CSSProperties, ReactNode } from "react";
-import { libelleChoixPays, paysParCode, tablePays } from "../../catalogue";
+import { libelleChoixPays, paysParCode, tablePays } from "../catalogue";
 
 interface ProprietesChamp {
   id: string;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { catalogueModules, type DefinitionChamp } from "../../catalogue";
+import { catalogueModules, type DefinitionChamp } from "../catalogue";
 import { champsAExpliquer, documentAssocie } from "./aide";
 
 const champ = (libelle: string, obligatoire?: boolean): DefinitionChamp => ({ cle: libelle, libelle, type: "texte", obligatoire });

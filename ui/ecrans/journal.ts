@@ -1,5 +1,5 @@
 // Texts of the journal screen.
-import type { ResultatVerification } from "../../store/journal";
+import type { ResultatVerification } from "../store/journal";
 
 export const LIGNES_JOURNAL = 80;
 

@@ -2,13 +2,13 @@
 // or the restore of the file already read. Errors stay in the dialog; the
 // outcome goes to the screen's message.
 import { useId, useRef, useState } from "react";
-import { usePiegeFocus } from "../../accessibilite/focus";
-import { sauverTexte } from "../../documents/sauverFichier";
-import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../store/sauvegarde";
-import { BarreProgression } from "../../socle/BarreProgression";
-import type { DialogueSauvegarde as EtatDialogue } from "../../socle/ContexteShell";
-import { useShell } from "../../socle/ContexteShell";
-import { fusionnerStructure, type Structure } from "../../socle/structure";
+import { usePiegeFocus } from "../accessibilite/focus";
+import { sauverTexte } from "../documents/sauverFichier";
+import { exporterSauvegarde, restaurerFichierSauvegarde } from "../store/sauvegarde";
+import { BarreProgression } from "../socle/BarreProgression";
+import type { DialogueSauvegarde as EtatDialogue } from "../socle/ContexteShell";
+import { useShell } from "../socle/ContexteShell";
+import { fusionnerStructure, type Structure } from "../socle/structure";
 import "./dialogueSauvegarde.css";
 
 const LONGUEUR_MIN_PHRASE = 6;

@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { droitsDuRole } from "../../access/roles";
-import { useShell } from "../../socle/ContexteShell";
-import type { EntreesEcranParametres } from "../../socle/entreesEcrans";
+import { droitsDuRole } from "../access/roles";
+import { useShell } from "../socle/ContexteShell";
+import type { EntreesEcranParametres } from "../socle/entreesEcrans";
 import { CarteAffichage } from "./CarteAffichage";
 import { CarteIdentite } from "./CarteIdentite";
 import { CarteOrientation } from "./CarteOrientation";

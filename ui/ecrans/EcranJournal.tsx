@@ -1,6 +1,6 @@
 import { useState } from "react";
-import { verifierJournal } from "../../store/journal";
-import type { EntreesEcranJournal } from "../../socle/entreesEcrans";
+import { verifierJournal } from "../store/journal";
+import type { EntreesEcranJournal } from "../socle/entreesEcrans";
 import { empreinteCourte, horodatageAffiche, messageVerification } from "./journal";
 import "./ecrans.css";
 

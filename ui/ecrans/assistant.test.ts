@@ -8,8 +8,8 @@ import {
   validerAssistant,
   type SaisieAssistant,
 } from "./assistant";
-import { structureParDefaut } from "../../socle/structure";
-import { installerStockage, installerStockageEnPanne } from "../../socle/preferences/stockageGlobalDeTest";
+import { structureParDefaut } from "../socle/structure";
+import { installerStockage, installerStockageEnPanne } from "../socle/preferences/stockageGlobalDeTest";
 
 const CLE = "veldor-assistant-draft-v1";
 const saisie = (changements: Partial<SaisieAssistant>): SaisieAssistant => ({ ...saisieInitiale, pin: "123456", ...changements });

@@ -1,8 +1,8 @@
 import { useState, type KeyboardEvent } from "react";
-import type { DefinitionModule, IdModule } from "../../catalogue";
-import type { EntreesEcranAide } from "../../socle/entreesEcrans";
-import { Icone } from "../../socle/Icone";
-import { EDITEUR, NOM_APPLICATION } from "../../socle/identite";
+import type { DefinitionModule, IdModule } from "../catalogue";
+import type { EntreesEcranAide } from "../socle/entreesEcrans";
+import { Icone } from "../socle/Icone";
+import { EDITEUR, NOM_APPLICATION } from "../socle/identite";
 import { champsAExpliquer, documentAssocie } from "./aide";
 import "./ecrans.css";
 

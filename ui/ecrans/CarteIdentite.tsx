@@ -1,5 +1,5 @@
 import { useId, type FormEvent } from "react";
-import { structurePourPays, type Structure } from "../../socle/structure";
+import { structurePourPays, type Structure } from "../socle/structure";
 import { CarteParametres, type Enregistreur } from "./CarteParametres";
 import { ChampSaisie, ChoixPays } from "./Champs";
 

@@ -1,6 +1,6 @@
 // What the set-up assistant holds, its draft in local storage and its final check.
-import { ecrireLocal, lireLocal, retirerLocal } from "../../socle/preferences/stockageLocal";
-import { structureParDefaut, structurePourPays, type Structure } from "../../socle/structure";
+import { ecrireLocal, lireLocal, retirerLocal } from "../socle/preferences/stockageLocal";
+import { structureParDefaut, structurePourPays, type Structure } from "../socle/structure";
 
 export type EtapeAssistant = 1 | 2;
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { structureParDefaut, structurePourPays, type Structure } from "../../socle/structure";
+import { structureParDefaut, structurePourPays, type Structure } from "../socle/structure";
 import { avecVisuel, messageOrientation, retourAuManuscrit, textesAffichage, visuels } from "./parametres";
 
 const IMAGE = "data:image/png;base64,iVBORw0KGgo=";

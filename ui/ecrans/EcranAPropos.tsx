@@ -1,4 +1,4 @@
-import { EDITEUR, LOGO_APPLICATION, LOGO_EDITEUR, NOM_APPLICATION, TEXTE_OBJET, VERSION_APPLICATION } from "../../socle/identite";
+import { EDITEUR, LOGO_APPLICATION, LOGO_EDITEUR, NOM_APPLICATION, TEXTE_OBJET, VERSION_APPLICATION } from "../socle/identite";
 import "./ecrans.css";
 
 /** Identity of the application and of its publisher. */

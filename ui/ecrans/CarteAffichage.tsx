@@ -1,8 +1,8 @@
 import { useId, useState } from "react";
-import { effacerExemples, genererExemples } from "../../store/exemples";
-import { useShell } from "../../socle/ContexteShell";
-import type { EntreesEcranParametres } from "../../socle/entreesEcrans";
-import { affichageFormulaireParDefaut, ESPACEMENT_LIBELLE, HAUTEUR_CHAMP } from "../../socle/preferences/affichageFormulaire";
+import { effacerExemples, genererExemples } from "../store/exemples";
+import { useShell } from "../socle/ContexteShell";
+import type { EntreesEcranParametres } from "../socle/entreesEcrans";
+import { affichageFormulaireParDefaut, ESPACEMENT_LIBELLE, HAUTEUR_CHAMP } from "../socle/preferences/affichageFormulaire";
 import { CarteParametres } from "./CarteParametres";
 import { ChampSaisie } from "./Champs";
 import { textesAffichage } from "./parametres";

@@ -1,5 +1,5 @@
 import type { ChangeEvent } from "react";
-import type { Structure } from "../../socle/structure";
+import type { Structure } from "../socle/structure";
 import { CarteParametres, type Enregistreur } from "./CarteParametres";
 import { lireImage, TYPES_IMAGES } from "./lectureImage";
 import {
