@@ -161,8 +161,8 @@ export function EcranRejoindreEquipe({ structureNom, inviteParam, messageInitial
   };
 
   return (
-    <main className="veldor-rejoindre">
-      <section className="veldor-panneau veldor-carte-rejoindre" aria-labelledby={`${id}-titre`}>
+    <main className="veldor-face-centree">
+      <section className="veldor-panneau veldor-carte-connexion veldor-carte-rejoindre" aria-labelledby={`${id}-titre`}>
         <div className="veldor-rejoindre-logos">
           <LogoApplication taille={48} />
           <LogoEditeur taille={48} />
