@@ -1,5 +1,6 @@
 import { useState, type KeyboardEvent } from "react";
 import type { DefinitionModule, IdModule } from "../catalogue";
+import { ongletVise } from "../accessibilite/onglets";
 import type { EntreesEcranAide } from "../socle/entreesEcrans";
 import { Icone } from "../socle/Icone";
 import { EDITEUR, NOM_APPLICATION } from "../socle/identite";
@@ -77,16 +78,13 @@ export function EcranAide({ modules, onOuvrirModule, onOuvrirFormation }: Entree
   ];
   const moduleChoisi = modules.find((module) => module.id === onglet);
 
-  // Arrow keys move along the tab row, as in any tab list.
+  // Arrow keys, Home and End move along the tab row, as in any tab list.
   function parcourir(evenement: KeyboardEvent<HTMLDivElement>) {
-    const pas = evenement.key === "ArrowRight" ? 1 : evenement.key === "ArrowLeft" ? -1 : 0;
-    if (pas === 0) return;
+    const suivant = ongletVise(evenement.key, onglets.map((candidat) => candidat.id), onglet);
+    if (suivant === null) return;
     evenement.preventDefault();
-    const position = onglets.findIndex((candidat) => candidat.id === onglet);
-    const suivant = onglets[(position + pas + onglets.length) % onglets.length];
-    if (!suivant) return;
-    setOnglet(suivant.id);
-    document.getElementById(`veldor-onglet-${suivant.id}`)?.focus();
+    setOnglet(suivant);
+    document.getElementById(`veldor-onglet-${suivant}`)?.focus();
   }
 
   return (
