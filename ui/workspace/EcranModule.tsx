@@ -307,7 +307,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         onFicheVierge={documents.ficheVierge}
         onRetourListe={quitterVue}
       />
-      {message && <CarteMessage message={message} onFermer={() => setMessage(null)} />}
+      <CarteMessage message={message} onFermer={() => setMessage(null)} />
       {vue === "liste" && (
         <VueListe
           config={config}
