@@ -212,6 +212,40 @@ describe("liste d'un module", () => {
     await fermer(session);
   });
 
+  it("au téléphone : un texte long passe sur deux lignes puis s'arrête, et la feuille de la ligne le donne en entier", async () => {
+    const session = await sessionProprietaire(banc, { width: 390, height: 844 });
+    const { page } = session;
+    const code = "VOEU-ORV-2027-CAMPUS-FRANCE-BORDEAUX-TALENCE-0042";
+    const etablissement = "Université de Bordeaux — Campus de Talence, Faculté d'Économie, de Gestion et d'Administration économique et sociale";
+    await ajouterFiches(page, "voeux_universites", [{ code_voeu: code, etablissement_ville: etablissement, montant_attendu: 165000, statut: "Accepté" }]);
+    await ouvrirModuleTelephone(page, "Vœux", VOEUX);
+
+    // Both text cells: two lines of text, the rest hidden; the three columns and their short labels stay.
+    expect((await tableau(page).locator("thead th").allInnerTexts()).slice(1, 4)).toEqual(["Code vœu", "Université", "Frais"]);
+    const cellules = await tableau(page)
+      .locator("tbody .veldor-cellule-texte")
+      .evaluateAll((textes) =>
+        textes.slice(0, 2).map((texte) => ({
+          texte: texte.textContent,
+          lignes: Math.round(texte.clientHeight / parseFloat(getComputedStyle(texte).lineHeight)),
+          coupe: texte.scrollHeight > texte.clientHeight,
+        })),
+      );
+    expect(cellules).toEqual([
+      { texte: code, lignes: 2, coupe: true },
+      { texte: etablissement, lignes: 2, coupe: true },
+    ]);
+
+    // The actions sheet's title shows the whole name, cut nowhere.
+    await page.getByRole("button", { name: `Actions pour ${code}` }).click();
+    const titre = page.getByRole("dialog", { name: code }).locator(".veldor-feuille-titre");
+    expect(await titre.innerText()).toBe(code);
+    expect(await titre.evaluate((element) => element.scrollWidth <= element.clientWidth && element.scrollHeight <= element.clientHeight)).toBe(true);
+    await page.getByRole("dialog", { name: code }).getByRole("button", { name: "Ouvrir la fiche détaillée" }).click();
+    await page.getByRole("heading", { name: `Fiche Vœu universitaire — ${code}` }).waitFor();
+    await fermer(session);
+  });
+
   it("exporte la liste affichée en CSV et importe un fichier écrit à la main", async () => {
     const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;
