@@ -2,7 +2,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import "../assets/veldor.css";
 import { Application } from "./shell/Application";
-import { appliquerTheme, lireTheme } from "./shell/preferences/theme";
+import { appliquerTheme, lireTheme } from "./socle/preferences/theme";
 
 // The device's theme at once, before anything is drawn.
 appliquerTheme(lireTheme());

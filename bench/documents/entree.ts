@@ -5,7 +5,7 @@ import { construireDocument } from "../../ui/documents/construireDocument";
 import { genererPdfBase64 } from "../../ui/documents/exportPdf";
 import { pdfEnBase64 } from "../../ui/documents/moteurPdf";
 import { definitionTitreFormation } from "../../ui/documents/titresFormation";
-import { structureParDefaut } from "../../ui/shell/structure";
+import { structureParDefaut } from "../../ui/socle/structure";
 
 async function chronometrer(action: () => Promise<unknown>): Promise<number> {
   const debut = performance.now();

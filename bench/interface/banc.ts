@@ -13,7 +13,7 @@ import { lancerChromium, servirDossier } from "../../tests/e2e/navigateur";
 
 export { ajouterFiches, chargerExemples, compteur } from "../../tests/e2e/ecranModuleOutils";
 export { catalogueModules };
-export { rassemblerEcheances } from "../../ui/shell/accueil/echeances";
+export { rassemblerEcheances } from "../../ui/accueil/echeances";
 
 const racine = resolve(import.meta.dirname, "../..");
 

@@ -5,7 +5,7 @@ import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { catalogueModules, type DefinitionModule, type ValeursFiche } from "../../ui/catalogue";
-import { fusionnerStructure, type Structure } from "../../ui/shell/structure";
+import { fusionnerStructure, type Structure } from "../../ui/socle/structure";
 import { construireDocument, exporterPdf, genererFicheVierge, genererPdfBase64 } from "../../ui/documents";
 import type { DescriptionDocument } from "../../ui/documents";
 import { dessinPng, ecrirePdf, infosPdf, nombreImages, textePdf } from "./outilsPdf";

@@ -34,6 +34,19 @@ describe("écran d'aide", () => {
     const dernier = catalogueModules.at(-1);
     await capturer(page, "aide-module");
 
+    // From the keyboard: the arrows wrap round the row, Home and End go to its ends; the focus follows.
+    const choisi = () => page.getByRole("tab", { selected: true }).evaluate((onglet) => [onglet.textContent?.trim(), onglet === document.activeElement]);
+    await page.getByRole("tab", { selected: true }).focus();
+    for (const [touche, attendu] of [
+      ["Home", "Prise en main"],
+      ["ArrowLeft", dernier?.nomCourt],
+      ["ArrowRight", "Prise en main"],
+      ["End", dernier?.nomCourt],
+    ] as const) {
+      await page.keyboard.press(touche);
+      expect(await choisi(), touche).toEqual([attendu, true]);
+    }
+
     await panneau.getByRole("button", { name: `Ouvrir ${dernier?.nom}` }).click();
     await page.getByRole("heading", { level: 1, name: dernier?.nom, exact: true }).waitFor();
     await terminer(session);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { TEXTE_OBJET } from "../../ui/shell/identite";
+import { TEXTE_OBJET } from "../../ui/socle/identite";
 import { bancNavigateur, capturer, ouvrirOutil, terminer } from "./ecransOutils";
 
 const banc = bancNavigateur();

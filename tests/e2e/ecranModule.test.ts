@@ -25,6 +25,16 @@ const VOEUX = "Vœux d'universités et admissions";
 const tableau = (page: Page) => page.locator(".veldor-tableau");
 const dialogue = (page: Page) => page.getByRole("dialog");
 
+/** How Chromium's accessibility tree exposes the element `selecteur` names. */
+async function noeudAccessible(page: Page, selecteur: string): Promise<{ role: unknown; ignore: boolean }> {
+  const cdp = await page.context().newCDPSession(page);
+  const { root } = await cdp.send("DOM.getDocument");
+  const { nodeId } = await cdp.send("DOM.querySelector", { nodeId: root.nodeId, selector: selecteur });
+  const { nodes } = await cdp.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false });
+  await cdp.detach();
+  return { role: nodes[0]?.role?.value, ignore: nodes[0]?.ignored ?? true };
+}
+
 /** Owner's installation with a few vœux of different years, amounts and statuses. */
 async function installerAvecVoeux(page: Page): Promise<void> {
   await ajouterFiches(page, "voeux_universites", [
@@ -91,6 +101,12 @@ describe("liste d'un module", () => {
     await page.getByRole("button", { name: "Alignement (1)" }).click();
     expect(await barre.count()).toBe(0);
 
+    // The status line's live region is in the page, empty and seen as such by Chromium, before the first message.
+    const region = page.locator(".veldor-mod-annonce");
+    expect(await region.evaluate((noeud) => [noeud.getAttribute("role"), noeud.textContent])).toEqual(["status", ""]);
+    expect(await noeudAccessible(page, ".veldor-mod-annonce")).toEqual({ role: "status", ignore: false });
+    await region.evaluate((noeud) => noeud.setAttribute("data-temoin", ""));
+
     await page.getByRole("checkbox", { name: "Sélectionner V-A" }).check();
     await page.getByRole("checkbox", { name: "Sélectionner V-B" }).check();
     await page.getByRole("button", { name: "Supprimer (2)" }).click();
@@ -99,6 +115,8 @@ describe("liste d'un module", () => {
     );
     await dialogue(page).getByRole("button", { name: "Confirmer la suppression" }).click();
     await expect.poll(() => messageModule(page)).toBe("2 élément(s) supprimé(s) définitivement.");
+    // The message lands in that same region.
+    expect(await page.locator(".veldor-mod-message").evaluate((carte) => carte.closest("[data-temoin]")?.getAttribute("role"))).toBe("status");
     await expect.poll(() => premiereColonne(page)).toEqual(["V-C"]);
     expect(await page.getByRole("button", { name: /^Supprimer \(/ }).count()).toBe(0);
     expect((await lireJournal(page)).at(-1)).toEqual({ action: "SUPPRESSION_GROUPEE", cible: "voeux_universites", details: "nb=2" });
@@ -191,6 +209,40 @@ describe("liste d'un module", () => {
     await page.getByRole("button", { name: "Actions pour VOEU-ORV-001" }).waitFor();
     await expect.poll(() => compteur(page)).toBe("2 éléments (exemples)");
     await capturerTroisLargeurs(page, "module-liste");
+    await fermer(session);
+  });
+
+  it("au téléphone : un texte long passe sur deux lignes puis s'arrête, et la feuille de la ligne le donne en entier", async () => {
+    const session = await sessionProprietaire(banc, { width: 390, height: 844 });
+    const { page } = session;
+    const code = "VOEU-ORV-2027-CAMPUS-FRANCE-BORDEAUX-TALENCE-0042";
+    const etablissement = "Université de Bordeaux — Campus de Talence, Faculté d'Économie, de Gestion et d'Administration économique et sociale";
+    await ajouterFiches(page, "voeux_universites", [{ code_voeu: code, etablissement_ville: etablissement, montant_attendu: 165000, statut: "Accepté" }]);
+    await ouvrirModuleTelephone(page, "Vœux", VOEUX);
+
+    // Both text cells: two lines of text, the rest hidden; the three columns and their short labels stay.
+    expect((await tableau(page).locator("thead th").allInnerTexts()).slice(1, 4)).toEqual(["Code vœu", "Université", "Frais"]);
+    const cellules = await tableau(page)
+      .locator("tbody .veldor-cellule-texte")
+      .evaluateAll((textes) =>
+        textes.slice(0, 2).map((texte) => ({
+          texte: texte.textContent,
+          lignes: Math.round(texte.clientHeight / parseFloat(getComputedStyle(texte).lineHeight)),
+          coupe: texte.scrollHeight > texte.clientHeight,
+        })),
+      );
+    expect(cellules).toEqual([
+      { texte: code, lignes: 2, coupe: true },
+      { texte: etablissement, lignes: 2, coupe: true },
+    ]);
+
+    // The actions sheet's title shows the whole name, cut nowhere.
+    await page.getByRole("button", { name: `Actions pour ${code}` }).click();
+    const titre = page.getByRole("dialog", { name: code }).locator(".veldor-feuille-titre");
+    expect(await titre.innerText()).toBe(code);
+    expect(await titre.evaluate((element) => element.scrollWidth <= element.clientWidth && element.scrollHeight <= element.clientHeight)).toBe(true);
+    await page.getByRole("dialog", { name: code }).getByRole("button", { name: "Ouvrir la fiche détaillée" }).click();
+    await page.getByRole("heading", { name: `Fiche Vœu universitaire — ${code}` }).waitFor();
     await fermer(session);
   });
 

@@ -2,7 +2,7 @@
 // evaluation's answers.
 import type { Page } from "playwright-core";
 import type { DefinitionModule } from "../../ui/catalogue";
-import { questionsEvaluation } from "../../ui/shell/formation/evaluation";
+import { questionsEvaluation } from "../../ui/formation/evaluation";
 import { NOM_BASE } from "../../ui/store/base";
 
 export const TITRE_FORMATION = "Formation officielle — VELDOR Orvanel Pro";

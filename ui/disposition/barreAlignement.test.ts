@@ -2,7 +2,7 @@ import { createElement, isValidElement, type ReactElement, type ReactNode } from
 import { renderToStaticMarkup } from "react-dom/server";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { catalogueModules } from "../catalogue";
-import { stockageMemoire } from "../shell/preferences/stockageDeTest";
+import { stockageMemoire } from "../socle/preferences/stockageDeTest";
 import { BarreAlignement, type ProprietesBarreAlignement } from "./BarreAlignement";
 import {
   alignementAffiche,

@@ -26,6 +26,7 @@ export {
   porteeDeCible,
 } from "./barreAlignement";
 export type { CibleAlignement, PorteeAlignement } from "./barreAlignement";
+export { BadgeStatut } from "./BadgeStatut";
 export { BarreAlignement } from "./BarreAlignement";
 export type { ProprietesBarreAlignement } from "./BarreAlignement";
 export { colonnesListeMobile, totauxListeMobile } from "./listeMobile";

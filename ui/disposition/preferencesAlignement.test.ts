@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { catalogueModules } from "../catalogue";
-import { stockageMemoire, stockageRefuse } from "../shell/preferences/stockageDeTest";
+import { stockageMemoire, stockageRefuse } from "../socle/preferences/stockageDeTest";
 import { alignementParDefaut } from "./alignementParDefaut";
 import {
   alignementCellule,

@@ -1,5 +1,5 @@
 // Per-module table alignment preferences, all modules in one local storage entry.
-import { ecrireLocal, lireLocal } from "../shell/preferences/stockageLocal";
+import { ecrireLocal, lireLocal } from "../socle/preferences/stockageLocal";
 import { alignementParDefaut } from "./alignementParDefaut";
 import type {
   AlignementHorizontal,

@@ -2,7 +2,7 @@ import { useLayoutEffect, useMemo, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { dateDuJourFr } from "../catalogue";
 import { usePiegeFocus } from "../accessibilite/focus";
-import { useStable } from "../workspace/useStable";
+import { useStable } from "../socle/useStable";
 import { orientationValide } from "./gabarit";
 import { nomOrientation } from "./orientations";
 import type { DescriptionDocument, Orientation, TypeDocument } from "./types";
@@ -20,7 +20,7 @@ import {
 } from "./VisualiseurDocumentMesures";
 import { partagerPdf, type GenerateurPdf } from "./VisualiseurDocumentPartage";
 // The buttons look like those of the module screen that opens the viewer.
-import "../workspace/ecranModule.css";
+import "../socle/boutons.css";
 import "./VisualiseurDocument.css";
 
 type Action = () => void | Promise<void>;

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { catalogueModules, type DefinitionModule, type ValeursFiche } from "../catalogue";
-import { fusionnerStructure } from "../shell/structure";
+import { fusionnerStructure } from "../socle/structure";
 import { preferencesParDefaut, reglerCellule, reglerColonne, reglerDensite } from "../disposition";
 import { construireDocument } from "./construireDocument";
 import type { ContexteDocument } from "./types";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fusionnerStructure } from "../shell/structure";
+import { fusionnerStructure } from "../socle/structure";
 import { definitionPdf } from "./definitionPdf";
 import type { CellulePdf, ContenuPdf, DescriptionDocument, NoeudPdf, Orientation } from "./types";
 

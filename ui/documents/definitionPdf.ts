@@ -1,6 +1,6 @@
 // The PDF writer's definition of a table document: colour band, header with
 // the organisation and its logo, double rule, title, table, signature, footer.
-import { NOM_APPLICATION } from "../shell/identite";
+import { NOM_APPLICATION } from "../socle/identite";
 import { gabaritPage, libelleFormatDocument, orientationValide } from "./gabarit";
 import { signaturePdf } from "./signaturePdf";
 import { BLEU, tableauPdf } from "./tableauPdf";

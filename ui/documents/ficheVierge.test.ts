@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { catalogueModules, type DefinitionChamp, type DefinitionModule } from "../catalogue";
-import { fusionnerStructure } from "../shell/structure";
+import { fusionnerStructure } from "../socle/structure";
 import { descriptionFicheVierge } from "./ficheVierge";
 
 const [module1] = catalogueModules as [DefinitionModule];

@@ -1,7 +1,7 @@
 // What the training certificates and the diploma print of their publisher.
 // The signature and stamp pictures are PNG renderings of the SVG drawings
 // beside them, reduced to one ink colour with a few transparency levels.
-import { EDITEUR, LOGO_EDITEUR } from "../shell/identite";
+import { EDITEUR, LOGO_EDITEUR } from "../socle/identite";
 import cachetEditeur from "./medias/cachet-editeur.png?inline";
 import signatureEditeur from "./medias/signature-editeur.png?inline";
 

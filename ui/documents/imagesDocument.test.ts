@@ -1,5 +1,5 @@
 import { expect, it } from "vitest";
-import { fusionnerStructure } from "../shell/structure";
+import { fusionnerStructure } from "../socle/structure";
 import { structurePourPdf } from "./imagesDocument";
 
 const PNG = "data:image/png;base64,iVBORw0KGgo=";

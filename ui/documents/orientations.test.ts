@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { installerStockage, installerStockageEnPanne } from "../shell/ecrans/stockageDeTest";
+import { installerStockage, installerStockageEnPanne } from "../socle/preferences/stockageGlobalDeTest";
 import {
   enregistrerOrientation,
   lireOrientations,

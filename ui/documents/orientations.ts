@@ -1,5 +1,5 @@
 /** Orientation remembered per document type, kept in local storage on this device. */
-import { ecrireLocal, lireLocal, retirerLocal } from "../shell/preferences/stockageLocal";
+import { ecrireLocal, lireLocal, retirerLocal } from "../socle/preferences/stockageLocal";
 
 export type Orientation = "portrait" | "landscape";
 export type TypeDocument = "fiche" | "liste" | "vierge" | "contrat";

@@ -1,7 +1,7 @@
 // The one way files leave the interface: the host writes them into the
 // application's folder of the user's Documents; a guest browser downloads them.
-import { NOM_APPLICATION } from "../shell/identite";
-import { invoquer, pontPresent } from "../shell/pontNatif";
+import { NOM_APPLICATION } from "../socle/identite";
+import { invoquer, pontPresent } from "../socle/pontNatif";
 import { cederLaMain } from "../store/lots";
 
 export interface ResultatSauvegarde {

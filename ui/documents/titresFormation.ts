@@ -1,6 +1,6 @@
 // The two training titles as A4 PDF: the certificate of one module passed,
 // and the diploma of the whole training, signed and stamped by the publisher.
-import { NOM_APPLICATION, VERSION_APPLICATION } from "../shell/identite";
+import { NOM_APPLICATION, VERSION_APPLICATION } from "../socle/identite";
 import { IDENTITE_TITRES, type IdentiteTitres } from "./identiteTitres";
 import { pdfEnBase64 } from "./moteurPdf";
 import { sauverFichier } from "./sauverFichier";

@@ -1,6 +1,6 @@
 // The plain description of one A4 table document, handed by the module screen
 // to the PDF writer, the print page and the viewer, and what they answer.
-import type { Structure } from "../shell/structure";
+import type { Structure } from "../socle/structure";
 import type { AlignementHorizontal, AlignementResolu, Densite, PreferencesAlignement } from "../disposition";
 import type { Orientation } from "./orientations";
 

@@ -2,8 +2,8 @@
 // buttons, and the QR code of the link.
 import type { Invitation } from "../access/invitations";
 import { messageInvitation } from "../access/invitations";
-import { Icone } from "../shell/Icone";
-import { NOM_APPLICATION } from "../shell/identite";
+import { Icone } from "../socle/Icone";
+import { NOM_APPLICATION } from "../socle/identite";
 import { ouvrirWhatsApp } from "../workspace/whatsapp";
 import { qrCodeSvg } from "./qrCode";
 

@@ -2,12 +2,13 @@
 // invitation, the code check and the accounts.
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { basculerActivationCompte, creerCompteEquipe, type Compte } from "../access/comptes";
-import { useShell } from "../shell/ContexteShell";
+import { useShell } from "../socle/ContexteShell";
 import { BlocInvitation } from "./BlocInvitation";
 import { nouvelleInvitation, verifierCodeInvitation } from "./equipe";
 import { baseInvitation } from "./partage";
 import { garderChiffres } from "./invite/saisieConnexion";
 import { TableauComptes } from "./TableauComptes";
+import { usePartage } from "./ContextePartage";
 
 const ROLES = [
   ["gestionnaire", "Gestionnaire (écriture + suppression + audit)"],
@@ -18,7 +19,8 @@ const ROLES = [
 const ECHEC_BASE = "L'opération a échoué : la base locale n'a pas répondu. Réessayez.";
 
 export function CarteCollaborateurs({ annoncer }: { annoncer: (message: string) => void }) {
-  const { partage, compte: auteur, comptes, relireComptes } = useShell();
+  const { compte: auteur, comptes, relireComptes } = useShell();
+  const { partage } = usePartage();
   const id = useId();
   const [nomComplet, setNomComplet] = useState("");
   const [identifiant, setIdentifiant] = useState("");

@@ -2,9 +2,9 @@
 // import one made elsewhere; conflicts go to the shell's dialog.
 import { useState } from "react";
 import { sauverTexte } from "../documents/sauverFichier";
-import { useShell } from "../shell/ContexteShell";
+import { useShell } from "../socle/ContexteShell";
 import { exporterPaquetSync, importerPaquetSync } from "../store/paquetSync";
-import { BarreProgression } from "../shell/BarreProgression";
+import { BarreProgression } from "../socle/BarreProgression";
 
 export function CartePaquetsSync() {
   const { compte, annoncerEquipe, ajouterConflits, recompter } = useShell();

@@ -2,15 +2,17 @@
 // devices signed in, each with its revoke button.
 import { useState } from "react";
 import { libelleRole } from "../access/roles";
-import { useShell } from "../shell/ContexteShell";
-import { Icone } from "../shell/Icone";
+import { useShell } from "../socle/ContexteShell";
+import { Icone } from "../socle/Icone";
 import { revoquerAppareil } from "./equipe";
+import { usePartage } from "./ContextePartage";
 
 const heure = (ms: number): string =>
   new Date(ms).toLocaleTimeString("fr-FR", { hour: "2-digit", minute: "2-digit", second: "2-digit" });
 
 export function CartePartage({ message, annoncer }: { message: string; annoncer: (message: string) => void }) {
-  const { partage, compte } = useShell();
+  const { compte } = useShell();
+  const { partage } = usePartage();
   const { etat } = partage;
   const [enCours, setEnCours] = useState(false);
 

@@ -1,10 +1,10 @@
 // The owner's team screen: sharing, collaborators, invitations and accounts;
 // the sync package card sits at its bottom.
-import { useShell } from "../shell/ContexteShell";
+import { useShell } from "../socle/ContexteShell";
 import { CarteCollaborateurs } from "./CarteCollaborateurs";
 import { CartePaquetsSync } from "./CartePaquetsSync";
 import { CartePartage } from "./CartePartage";
-import "../shell/ecrans/ecrans.css";
+import "../ecrans/ecrans.css";
 import "./equipe.css";
 import "./partage.css";
 

@@ -1,6 +1,6 @@
 // The host's sharing commands, as the interface calls them. The host answers
 // JSON text; without the bridge (a plain browser) each gives a fixed answer.
-import { invoquer, pontPresent } from "../shell/pontNatif";
+import { invoquer, pontPresent } from "../socle/pontNatif";
 
 export interface SessionWifi {
   token: string;

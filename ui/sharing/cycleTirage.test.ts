@@ -3,7 +3,7 @@ import type { Compte } from "../access/comptes";
 import { fermerBase, ouvrirBase } from "../store/base";
 import { repartirDeZero } from "../store/baseDeTest";
 import { lireFiche, lireTable } from "../store/lectures";
-import { structureParDefaut } from "../shell/structure";
+import { structureParDefaut } from "../socle/structure";
 import { creerCycleTirage, type DependancesTirage } from "./cycleTirage";
 import { lireLotEnAttente } from "./lotTire";
 

@@ -1,8 +1,8 @@
 // The owner's pull cycle: take the guests' changes from the host, write
 // them into the store, and push a fresh snapshot.
 import type { Invitation } from "../access/invitations";
-import { EVENEMENT_DONNEES_TIREES } from "../shell/entreesEcrans";
-import type { Structure } from "../shell/structure";
+import { EVENEMENT_DONNEES_TIREES } from "../socle/entreesEcrans";
+import type { Structure } from "../socle/structure";
 import { confirmerMutationsWifi, majSnapshotWifi, tirerMutationsWifi, type SessionWifi } from "./commandesHote";
 import { appliquerLot, appliquerLotEnAttente, lotDejaStocke, lotVide, stockerLot, type ResultatLot } from "./lotTire";
 import { construireSnapshot } from "./snapshot";

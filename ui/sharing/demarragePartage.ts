@@ -3,7 +3,7 @@
 import type { Invitation } from "../access/invitations";
 import { lireInvitations } from "../access/stockageInvitations";
 import { paysParCode } from "../catalogue";
-import type { Structure } from "../shell/structure";
+import type { Structure } from "../socle/structure";
 import { etatServeurWifi, type EtatServeur } from "./commandesHote";
 import { appliquerLotEnAttente } from "./lotTire";
 

@@ -1,7 +1,7 @@
 // Starting and stopping sharing, and the base address of invitation links.
 import { lienInvitation, type Invitation } from "../access/invitations";
 import { journaliser } from "../store/journal";
-import type { Structure } from "../shell/structure";
+import type { Structure } from "../socle/structure";
 import { arreterServeurWifi, demarrerServeurWifi, etatServeurParDefaut, hoteNatifPresent, type EtatServeur } from "./commandesHote";
 import { construireSnapshot } from "./snapshot";
 

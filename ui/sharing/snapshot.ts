@@ -4,8 +4,8 @@ import type { Invitation } from "../access/invitations";
 import { catalogueModules } from "../catalogue";
 import { ouvrirBase } from "../store/base";
 import { lireTombstones } from "../store/tombstones";
-import { IDENTIFIANT_PAQUET, NOM_APPLICATION, VERSION_APPLICATION } from "../shell/identite";
-import { fusionnerStructure, type Structure } from "../shell/structure";
+import { IDENTIFIANT_PAQUET, NOM_APPLICATION, VERSION_APPLICATION } from "../socle/identite";
+import { fusionnerStructure, type Structure } from "../socle/structure";
 
 const valeurDe = (entree: unknown): unknown =>
   typeof entree === "object" && entree !== null ? (entree as { valeur?: unknown }).valeur : undefined;

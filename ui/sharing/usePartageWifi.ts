@@ -3,7 +3,7 @@
 // runs while sharing is on, the lock screen included.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Invitation } from "../access/invitations";
-import type { Structure } from "../shell/structure";
+import type { Structure } from "../socle/structure";
 import { etatServeurParDefaut, hoteNatifPresent, type EtatServeur } from "./commandesHote";
 import { creerCycleTirage, INTERVALLE_TIRAGE_MS, pousserSnapshot } from "./cycleTirage";
 import type { DemarragePartage } from "./demarragePartage";

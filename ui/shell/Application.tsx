@@ -2,8 +2,8 @@
 import { useEffect, useState } from "react";
 import { Coquille } from "./Coquille";
 import { demarrer, type EtatDemarrage } from "./demarrage/demarrage";
-import { NOM_APPLICATION } from "./identite";
-import { MessageErreur } from "./MessageErreur";
+import { NOM_APPLICATION } from "../socle/identite";
+import { MessageErreur } from "../socle/MessageErreur";
 
 export function Chargement({ erreur = "" }: { erreur?: string }) {
   return (

@@ -10,26 +10,27 @@ import { stockerStructure } from "../store/parametres";
 import { CadrePrincipal } from "./cadre/CadrePrincipal";
 import { EnTeteReduit } from "./cadre/EnTeteReduit";
 import { useClavier } from "./cadre/useClavier";
-import { ModaleConflitsSync } from "./conflits/ModaleConflitsSync";
-import { useFileConflits } from "./conflits/useFileConflits";
-import { ContexteShellReact, type ContexteShell, type DialogueSauvegarde } from "./ContexteShell";
+import { ModaleConflitsSync } from "../conflits/ModaleConflitsSync";
+import { useFileConflits } from "../conflits/useFileConflits";
+import { ContexteShellReact, type ContexteShell, type DialogueSauvegarde } from "../socle/ContexteShell";
 import { lireComptesParCreation, type EtatDemarrage } from "./demarrage/demarrage";
 import { choisirFace } from "./demarrage/face";
-import { AssistantInitialisation } from "./ecrans/AssistantInitialisation";
+import { AssistantInitialisation } from "../ecrans/AssistantInitialisation";
 import { EcranCourant } from "./EcranCourant";
-import type { ResultatShell } from "./entreesEcrans";
+import type { ResultatShell } from "../socle/entreesEcrans";
 import { DialogueModifications } from "./navigation/DialogueModifications";
-import { casRetour, etatNavigationInitial, naviguer as transition, type ContexteAcces } from "./navigation/etatNavigation";
-import type { IdEcran } from "./navigation/registreEcrans";
-import { usePreferencesAffichage } from "./preferences/usePreferencesAffichage";
-import { compterTables, lireTablesDepuisBase } from "./session/comptage";
+import { casRetour, etatNavigationInitial, naviguer as transition, type ContexteAcces } from "../socle/navigation/etatNavigation";
+import type { IdEcran } from "../socle/navigation/registreEcrans";
+import { usePreferencesAffichage } from "../socle/preferences/usePreferencesAffichage";
+import { compterTables, lireTablesDepuisBase } from "../socle/comptage";
 import { MESSAGE_DECONNEXION_INVITE, RAISON_MANUELLE, raisonExpiration } from "./session/inactivite";
 import { useInactivite } from "./session/useInactivite";
-import { fusionnerStructure, type Structure } from "./structure";
+import { fusionnerStructure, type Structure } from "../socle/structure";
 import { EcranVerrouillage } from "./verrouillage/EcranVerrouillage";
 import { EcranRejoindreEquipe } from "../sharing/invite/EcranRejoindreEquipe";
 import { useInvite } from "../sharing/invite/useInvite";
 import { usePartageWifi } from "../sharing/usePartageWifi";
+import { ContextePartageReact } from "../sharing/ContextePartage";
 
 export const MESSAGE_STRUCTURE = "Identité et préférences documentaires enregistrées.";
 
@@ -260,36 +261,36 @@ export function Coquille({ initial }: ProprietesCoquille) {
     annoncerEquipe: setMessageEquipe,
     dialogueSauvegarde,
     changerDialogueSauvegarde: setDialogueSauvegarde,
-    sessionInvite,
-    partage,
     comptes,
     relireComptes,
   };
 
   return (
     <ContexteShellReact.Provider value={contexte}>
-      <CadrePrincipal focusAuMontage={autreFaceVue}>
-        <EcranCourant
-          entreesJournal={entreesJournal}
-          onStructureChange={setStructure}
-          affichage={preferences.affichage}
-          choisirAffichage={preferences.choisirAffichage}
-          entrainer={(moduleId) => {
-            naviguer({ type: "selectionnerModule", moduleId });
-            setModeFormation(true);
-          }}
-          demarrerPratique={(moduleId) => {
-            setModeFormation(true);
-            contexte.ouvrirModule(moduleId);
-          }}
+      <ContextePartageReact.Provider value={{ sessionInvite, partage }}>
+        <CadrePrincipal focusAuMontage={autreFaceVue}>
+          <EcranCourant
+            entreesJournal={entreesJournal}
+            onStructureChange={setStructure}
+            affichage={preferences.affichage}
+            choisirAffichage={preferences.choisirAffichage}
+            entrainer={(moduleId) => {
+              naviguer({ type: "selectionnerModule", moduleId });
+              setModeFormation(true);
+            }}
+            demarrerPratique={(moduleId) => {
+              setModeFormation(true);
+              contexte.ouvrirModule(moduleId);
+            }}
+          />
+        </CadrePrincipal>
+        <DialogueModifications />
+        <ModaleConflitsSync
+          conflits={fileConflits.conflits}
+          onResoudre={fileConflits.resoudre}
+          onFermer={fileConflits.vider}
         />
-      </CadrePrincipal>
-      <DialogueModifications />
-      <ModaleConflitsSync
-        conflits={fileConflits.conflits}
-        onResoudre={fileConflits.resoudre}
-        onFermer={fileConflits.vider}
-      />
+      </ContextePartageReact.Provider>
     </ContexteShellReact.Provider>
   );
 }

@@ -2,8 +2,8 @@
 import { Suspense, useEffect } from "react";
 import { catalogueModules, type IdModule } from "../catalogue";
 import type { EntreeJournal } from "../store/journal";
-import { EcranAccueil } from "./accueil/EcranAccueil";
-import { useShell } from "./ContexteShell";
+import { EcranAccueil } from "../accueil/EcranAccueil";
+import { useShell } from "../socle/ContexteShell";
 import {
   EcranAide,
   EcranAPropos,
@@ -14,9 +14,10 @@ import {
   EcranParametres,
   prechargerEcranModule,
 } from "./ecransDifferes";
-import { ecranPermis } from "./navigation/etatNavigation";
-import type { AffichageFormulaire } from "./preferences/affichageFormulaire";
-import type { Structure } from "./structure";
+import { ecranPermis } from "../socle/navigation/etatNavigation";
+import type { AffichageFormulaire } from "../socle/preferences/affichageFormulaire";
+import type { Structure } from "../socle/structure";
+import { usePartage } from "../sharing/ContextePartage";
 
 export interface ProprietesEcranCourant {
   entreesJournal: EntreeJournal[];
@@ -39,6 +40,7 @@ export function EcranCourant(proprietes: ProprietesEcranCourant) {
 
 function Ecran(proprietes: ProprietesEcranCourant) {
   const shell = useShell();
+  const { sessionInvite, partage } = usePartage();
   const { navigation, compte, droits, invite, structure } = shell;
   if (!ecranPermis(navigation.ecran, { droits, invite })) return null;
 
@@ -60,11 +62,11 @@ function Ecran(proprietes: ProprietesEcranCourant) {
           onDirtyChange={(valeur) => shell.naviguer({ type: "nonEnregistre", valeur })}
           onVueChange={(vue) => shell.naviguer({ type: "vueModule", vue })}
           onEntrainerFormulaire={proprietes.entrainer}
-          tablesExternes={invite ? shell.sessionInvite.tables : undefined}
-          onMutationExterne={invite ? shell.sessionInvite.mutation : undefined}
+          tablesExternes={invite ? sessionInvite.tables : undefined}
+          onMutationExterne={invite ? sessionInvite.mutation : undefined}
           onDonneesModifiees={() => {
             void shell.recompter();
-            if (!invite) void shell.partage.tirer();
+            if (!invite) void partage.tirer();
           }}
         />
       );

@@ -1,7 +1,7 @@
 // Screens that start-up does not draw: each is its own script, loaded the
 // first time it opens, so the first screen carries only what it shows.
 import { lazy } from "react";
-import { auRepos } from "./auRepos";
+import { auRepos } from "../socle/auRepos";
 
 const chargerEcranModule = () => import("../workspace/EcranModule");
 
@@ -16,12 +16,12 @@ export function prechargerEcranModule(): () => void {
   return auRepos(() => void chargerEcranModule().catch(() => undefined));
 }
 export const EcranEquipe = lazy(() => import("../sharing/EcranEquipe").then((m) => ({ default: m.EcranEquipe })));
-export const EcranAide = lazy(() => import("./ecrans/EcranAide").then((m) => ({ default: m.EcranAide })));
-export const EcranAPropos = lazy(() => import("./ecrans/EcranAPropos").then((m) => ({ default: m.EcranAPropos })));
-export const EcranJournal = lazy(() => import("./ecrans/EcranJournal").then((m) => ({ default: m.EcranJournal })));
+export const EcranAide = lazy(() => import("../ecrans/EcranAide").then((m) => ({ default: m.EcranAide })));
+export const EcranAPropos = lazy(() => import("../ecrans/EcranAPropos").then((m) => ({ default: m.EcranAPropos })));
+export const EcranJournal = lazy(() => import("../ecrans/EcranJournal").then((m) => ({ default: m.EcranJournal })));
 export const EcranParametres = lazy(() =>
-  import("./ecrans/EcranParametres").then((m) => ({ default: m.EcranParametres })),
+  import("../ecrans/EcranParametres").then((m) => ({ default: m.EcranParametres })),
 );
 export const EcranFormation = lazy(() =>
-  import("./formation/EcranFormation").then((m) => ({ default: m.EcranFormation })),
+  import("../formation/EcranFormation").then((m) => ({ default: m.EcranFormation })),
 );

@@ -10,7 +10,7 @@ import {
   validerDateFr,
   type LargeurMobile,
 } from "../catalogue";
-import { Icone } from "../shell/Icone";
+import { Icone } from "../socle/Icone";
 import { Calendrier } from "./Calendrier";
 import { dateChoisie, jourInitial, type JourCalendrier } from "./calendrier";
 import { attributsChampFormulaire, type ProfilLargeur } from "../disposition";

@@ -4,7 +4,7 @@ import {
   type DefinitionChamp,
   type LargeurMobile,
 } from "../catalogue";
-import { Icone } from "../shell/Icone";
+import { Icone } from "../socle/Icone";
 import { AideChamp } from "./AideChamp";
 import { ChampDate } from "./ChampDate";
 import { attributsChampFormulaire, type AgencementChamp } from "../disposition";

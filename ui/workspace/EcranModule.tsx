@@ -1,9 +1,12 @@
+// The screen's style sheets go first: the viewer's and the form's rules come later and refine them.
+import "../socle/boutons.css";
+import "./ecranModule.css";
+import { VisualiseurDocument } from "../documents/VisualiseurDocument";
 import { useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useFocusTitreVue } from "../accessibilite/focus";
 import { droitsDuRole } from "../access/roles";
 import type { Fiche, ValeursFiche } from "../catalogue";
-import { VisualiseurDocument } from "../documents/VisualiseurDocument";
-import { EVENEMENT_DONNEES_TIREES, type DemandeMutationInvite, type EntreesEcranModule, type VueModule } from "../shell/entreesEcrans";
+import { EVENEMENT_DONNEES_TIREES, type DemandeMutationInvite, type EntreesEcranModule, type VueModule } from "../socle/entreesEcrans";
 import { BarreContexteModule } from "./BarreContexteModule";
 import { CarteMessage } from "./CarteMessage";
 import { chargerListes, type ListesModule } from "./chargement";
@@ -23,11 +26,10 @@ import { useActionsDocuments } from "./useActionsDocuments";
 import { useFenetreLignes } from "./useFenetreLignes";
 import { useAlignement } from "./useAlignement";
 import { useFormulaireFiche } from "./useFormulaireFiche";
-import { useStable } from "./useStable";
+import { useStable } from "../socle/useStable";
 import { useTelephone } from "./useTelephone";
 import { VueListe } from "./VueListe";
 import { partagerFicheWhatsApp } from "./whatsapp";
-import "./ecranModule.css";
 
 export type ProprietesEcranModule = Omit<EntreesEcranModule, "onVueChange"> & {
   /** Receives the view and its title; a handler that reads only the view fits too. */
@@ -305,7 +307,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         onFicheVierge={documents.ficheVierge}
         onRetourListe={quitterVue}
       />
-      {message && <CarteMessage message={message} onFermer={() => setMessage(null)} />}
+      <CarteMessage message={message} onFermer={() => setMessage(null)} />
       {vue === "liste" && (
         <VueListe
           config={config}

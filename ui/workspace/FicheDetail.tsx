@@ -1,8 +1,9 @@
 import { presentationChamp, type DefinitionModule, type Fiche } from "../catalogue";
+import { BadgeStatut } from "../disposition";
 import type { Orientation } from "../documents/orientations";
 import { SelecteurOrientation } from "../documents/SelecteurOrientation";
 import { champStatut } from "./recherche";
-import { BadgeStatut, texteValeur, ValeurCellule } from "./ValeurCellule";
+import { texteValeur, ValeurCellule } from "./ValeurCellule";
 
 interface ProprietesFicheDetail {
   config: DefinitionModule;

@@ -1,6 +1,6 @@
 import { memo, useMemo, useRef, type MouseEvent } from "react";
 import { estChampMontant, type DefinitionChamp, type Fiche } from "../catalogue";
-import { Icone } from "../shell/Icone";
+import { Icone } from "../socle/Icone";
 import {
   alignementCellule,
   LIGNE_ENTETE,

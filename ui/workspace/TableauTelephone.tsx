@@ -74,8 +74,10 @@ export function TableauTelephone(props: ProprietesTableauTelephone) {
                     title={colonne.type === "statut" ? undefined : texte}
                     onClick={() => props.onOuvrir(fiche)}
                   >
-                    {index === 0 && fiche.est_exemple === true && <BadgeExemple court />}
-                    <ValeurCellule champ={champ(colonne.cle)} valeur={fiche[colonne.cle]} devise={devise} petit />
+                    <span className="veldor-cellule-texte">
+                      {index === 0 && fiche.est_exemple === true && <BadgeExemple court />}
+                      <ValeurCellule champ={champ(colonne.cle)} valeur={fiche[colonne.cle]} devise={devise} petit />
+                    </span>
                   </td>
                 );
               })}

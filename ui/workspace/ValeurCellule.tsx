@@ -1,13 +1,5 @@
 import { estChampMontant, formaterMontant, type DefinitionChamp } from "../catalogue";
-import { couleurStatut } from "../disposition";
-
-export function BadgeStatut({ statut, petit = false }: { statut: string; petit?: boolean }) {
-  return (
-    <span className={petit ? "veldor-badge veldor-badge-petit" : "veldor-badge"} data-couleur={couleurStatut(statut) ?? undefined}>
-      {statut}
-    </span>
-  );
-}
+import { BadgeStatut } from "../disposition";
 
 export function BadgeExemple({ court = false }: { court?: boolean }) {
   return <span className="veldor-badge veldor-badge-exemple">{court ? "EX" : "EXEMPLE"}</span>;

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { catalogueModules, type DefinitionModule, type Fiche } from "../catalogue";
 import { orientationsRecommandees } from "../documents/orientations";
 import type { DescriptionDocument } from "../documents/types";
-import { fusionnerStructure } from "../shell/structure";
+import { fusionnerStructure } from "../socle/structure";
 import {
   exporterDocument,
   exporterFicheVierge,

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { stockageMemoire, stockageRefuse } from "../shell/preferences/stockageDeTest";
+import { stockageMemoire, stockageRefuse } from "../socle/preferences/stockageDeTest";
 import { cleBrouillon, ecrireBrouillon, fusionnerBrouillon, lireBrouillon, retirerBrouillon } from "./brouillon";
 
 describe("brouillons de formulaire", () => {

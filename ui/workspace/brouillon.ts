@@ -1,4 +1,4 @@
-import { ecrireLocal, lireLocal, retirerLocal } from "../shell/preferences/stockageLocal";
+import { ecrireLocal, lireLocal, retirerLocal } from "../socle/preferences/stockageLocal";
 import type { ValeursFiche } from "../catalogue";
 
 /** Training drafts are kept apart, so practice never fills a real form. */

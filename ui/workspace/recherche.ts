@@ -1,5 +1,5 @@
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from "../catalogue";
-import { auRepos } from "../shell/auRepos";
+import { auRepos } from "../socle/auRepos";
 
 /** Filter value that keeps every status. */
 export const TOUS_LES_STATUTS = "TOUS";

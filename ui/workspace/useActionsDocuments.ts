@@ -4,7 +4,7 @@ import { construireDocument } from "../documents/construireDocument";
 import { genererPdfBase64 } from "../documents/exportPdf";
 import { enregistrerOrientation, lireOrientations, type Orientation } from "../documents/orientations";
 import type { ProprietesVisualiseurDocument } from "../documents/VisualiseurDocument";
-import type { Structure } from "../shell/structure";
+import type { Structure } from "../socle/structure";
 import {
   exporterDocument,
   exporterFicheVierge,

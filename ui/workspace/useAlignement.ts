@@ -8,7 +8,7 @@ import {
   type PorteeAlignement,
   type PreferencesAlignement,
 } from "../disposition";
-import { useStable } from "./useStable";
+import { useStable } from "../socle/useStable";
 
 /** The module's table alignment: stored preferences, alignment mode, its target and scope. */
 export function useAlignement(moduleId: string) {

@@ -1,7 +1,7 @@
 import { useEffect, useLayoutEffect, useState } from "react";
 import { flushSync } from "react-dom";
 import { plageAffichee, plageCouvre, plageManque } from "./plageLignes";
-import { useStable } from "./useStable";
+import { useStable } from "../socle/useStable";
 
 // A row of the wide table with its buttons, until the rows drawn have been measured.
 const HAUTEUR_LIGNE_INITIALE = 53;

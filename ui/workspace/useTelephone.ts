@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { estAffichageTelephone } from "../shell/preferences/telephone";
+import { estAffichageTelephone } from "../socle/preferences/telephone";
 
 /** The phone layout flag, evaluated again on every resize and orientation change. */
 export function useTelephone(): boolean {

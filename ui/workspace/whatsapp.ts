@@ -1,7 +1,7 @@
 // Record summaries and invitations leave through WhatsApp's click-to-chat link.
 import { estChampMontant, formaterMontant, type DefinitionModule, type ValeursFiche } from "../catalogue";
-import { EDITEUR } from "../shell/identite";
-import { invoquer, pontPresent } from "../shell/pontNatif";
+import { EDITEUR } from "../socle/identite";
+import { invoquer, pontPresent } from "../socle/pontNatif";
 
 const ADRESSE_WHATSAPP = "https://wa.me/";
 

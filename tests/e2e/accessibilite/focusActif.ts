@@ -40,3 +40,27 @@ export async function tabulerJusqua(page: Page, nom: string | RegExp, limite = 6
   }
   throw new Error(`« ${String(nom)} » pas atteint en ${limite} appuis sur Tab`);
 }
+
+/**
+ * The focused control's top and the bottom of the sticky header (and of the
+ * phone's context bar under it, when there is one), in the window;
+ * null while the focus is outside the scrolled screen (header, bars that stay
+ * in place, dialogs), where the header cannot cover it.
+ */
+export function placeSousEnTete(page: Page): Promise<{ nom: string; haut: number; basEnTete: number } | null> {
+  return page.evaluate(() => {
+    const actif = document.activeElement;
+    const ecran = document.getElementById("veldor-ecran-courant");
+    const barres = [...document.querySelectorAll(".veldor-entete, .veldor-barre-contextuelle")];
+    if (!(actif instanceof HTMLElement) || !ecran || barres.length === 0 || actif === ecran || !ecran.contains(actif)) return null;
+    if (actif.closest("[role=dialog]")) return null;
+    for (let element: HTMLElement | null = actif; element && element !== ecran; element = element.parentElement) {
+      if (["sticky", "fixed"].includes(getComputedStyle(element).position)) return null;
+    }
+    return {
+      nom: actif.getAttribute("aria-label") ?? (actif as HTMLInputElement).labels?.[0]?.innerText.trim() ?? actif.innerText.trim(),
+      haut: Math.round(actif.getBoundingClientRect().top),
+      basEnTete: Math.round(Math.max(...barres.map((barre) => barre.getBoundingClientRect().bottom))),
+    };
+  });
+}

@@ -3,7 +3,7 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { bancCoquille, fermer, installerProprietaire, LARGE, PIN_PROPRIETAIRE, verrouillerSession } from "../coquille/banc";
 import { chargerExemples, compteur, messageModule, ouvrirModuleTelephone } from "../ecranModuleOutils";
-import { focusActif, tabulerJusqua } from "./focusActif";
+import { focusActif, placeSousEnTete, tabulerJusqua } from "./focusActif";
 
 const banc = bancCoquille();
 const TELEPHONE = { width: 390, height: 844 };
@@ -127,6 +127,35 @@ describe("parcours au clavier seul", () => {
     // The row and its "⋮" are gone: the focus lands on the module's heading, not on the page's body.
     expect(await focusActif(page)).toEqual({ balise: "h1", nom: VOEUX, dialogue: "" });
     expect(await page.getByRole("button", { name: ACTIONS }).count()).toBe(0);
+    await fermer(session);
+  });
+
+  it.each([
+    ["en grand écran", LARGE],
+    ["au téléphone", TELEPHONE],
+  ])("paramètres parcourus au clavier dans les deux sens : aucun contrôle atteint ne reste sous l'en-tête, %s", async (_cas, taille) => {
+    const session = await banc.ouvrir({ taille });
+    const { page } = session;
+    await installerProprietaire(page);
+    if (taille === LARGE) {
+      await page.getByRole("banner").getByRole("button", { name: "Paramètres", exact: true }).click();
+      await page.getByRole("heading", { level: 1, name: "Paramètres" }).waitFor();
+    } else {
+      await page.getByRole("navigation", { name: "Navigation mobile" }).getByRole("button", { name: "Plus" }).click();
+      await page.getByRole("navigation", { name: "Menu Plus" }).getByRole("button", { name: "Paramètres" }).click();
+      await page.getByRole("navigation", { name: "Rubriques des paramètres" }).waitFor();
+    }
+    let verifies = 0;
+    for (const touche of ["Tab", "Shift+Tab"]) {
+      for (let pas = 0; pas < 45; pas += 1) {
+        await page.keyboard.press(touche);
+        const place = await placeSousEnTete(page);
+        if (!place) continue;
+        verifies += 1;
+        expect(place.haut, `${touche} › ${place.nom}`).toBeGreaterThanOrEqual(place.basEnTete);
+      }
+    }
+    expect(verifies).toBeGreaterThan(30);
     await fermer(session);
   });
 });

@@ -69,6 +69,13 @@ export function bancCoquille(servir: () => Promise<Serveur> = servirDist) {
   return { ouvrir, proprietaire };
 }
 
+/** The guest connect screen with no LAN server: the page itself answers the guest-mode probe. */
+export async function ouvrirConnexionInvite(page: Page): Promise<void> {
+  await page.route("**/api/wifi/info", (route) => route.fulfill({ json: { mode_principal: true, structure_nom: "Bureau des études" } }));
+  await page.goto(new URL("rejoindre-equipe", page.url()).href);
+  await page.getByRole("heading", { name: "Rejoindre l'équipe" }).waitFor();
+}
+
 export async function fermer({ contexte, erreurs }: Session): Promise<void> {
   await contexte.close();
   expect(erreurs).toEqual([]);

@@ -1,5 +1,15 @@
 import { describe, expect, it } from "vitest";
-import { bancCoquille, capturer, fermer, installerProprietaire, PIN_PROPRIETAIRE, raisonAffichee, TELEPHONE } from "./banc";
+import {
+  bancCoquille,
+  capturer,
+  fermer,
+  installerProprietaire,
+  LARGE,
+  ouvrirConnexionInvite,
+  PIN_PROPRIETAIRE,
+  raisonAffichee,
+  TELEPHONE,
+} from "./banc";
 
 const banc = bancCoquille();
 
@@ -46,6 +56,22 @@ describe("démarrage du shell", () => {
     await autre.getByLabel("Code PIN (6 chiffres) *").fill(PIN_PROPRIETAIRE);
     await autre.getByRole("button", { name: "Déverrouiller l'application" }).click();
     await autre.getByRole("heading", { name: "Tableau de bord — Mon Entreprise" }).waitFor();
+    await fermer(session);
+  });
+
+  it.each([
+    ["en grand écran", LARGE],
+    ["au téléphone", TELEPHONE],
+  ])("la carte de connexion d'un invité fait au plus 500 px, centrée, à 24 px sous l'en-tête, %s", async (_cas, taille) => {
+    const session = await banc.ouvrir({ taille });
+    const { page } = session;
+    await ouvrirConnexionInvite(page);
+    const carte = await page.getByRole("region", { name: "Rejoindre l'équipe" }).boundingBox();
+    const zone = await page.getByRole("main").boundingBox();
+    if (!carte || !zone) throw new Error("carte ou zone principale invisible");
+    expect(carte.width).toBeCloseTo(Math.min(500, zone.width - 24), 0);
+    expect(carte.x - zone.x).toBeCloseTo(zone.x + zone.width - (carte.x + carte.width), 0);
+    expect(carte.y - zone.y).toBeCloseTo(24, 0);
     await fermer(session);
   });
 });

@@ -3,7 +3,7 @@
 import { catalogueModules, type DefinitionModule } from "../../../ui/catalogue";
 import { construireDocument, exporterPdf, genererPdfBase64, imprimerDocument } from "../../../ui/documents";
 import { structurePourPdf } from "../../../ui/documents/imagesDocument";
-import { fusionnerStructure } from "../../../ui/shell/structure";
+import { fusionnerStructure } from "../../../ui/socle/structure";
 
 const [module1] = catalogueModules as [DefinitionModule];
 

@@ -1,11 +1,13 @@
 // The guest's connection banner above the header: online or offline, who is
 // signed in, and the changes waiting for the owner's server.
 import { libelleRole } from "../../access/roles";
-import { useShell } from "../../shell/ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 import "./invite.css";
+import { usePartage } from "../ContextePartage";
 
 export function BanniereInvite() {
-  const { compte, sessionInvite, fermerSession } = useShell();
+  const { compte, fermerSession } = useShell();
+  const { sessionInvite } = usePartage();
   const { enLigne, file, synchroniser } = sessionInvite;
   return (
     <div className={enLigne ? "veldor-banniere veldor-banniere-wifi" : "veldor-banniere veldor-banniere-wifi veldor-hors-ligne"} role="status">

@@ -1,17 +1,19 @@
 // The guest connect screen: join with an invitation code, then sign in
 // (personalising the secrets at the first access), or sign in directly.
-import { useId, useRef, useState, type FormEvent } from "react";
+import { useId, useRef, useState, type FormEvent, type KeyboardEvent } from "react";
 import { useFocusTitreVue } from "../../accessibilite/focus";
-import type { EntreesEcranRejoindreEquipe } from "../../shell/entreesEcrans";
-import { LogoApplication, LogoEditeur } from "../../shell/cadre/Logos";
-import { Icone } from "../../shell/Icone";
-import { NOM_APPLICATION } from "../../shell/identite";
-import { MessageErreur } from "../../shell/MessageErreur";
+import { ongletVise } from "../../accessibilite/onglets";
+import type { EntreesEcranRejoindreEquipe } from "../../socle/entreesEcrans";
+import { LogoApplication, LogoEditeur } from "../../socle/Logos";
+import { Icone } from "../../socle/Icone";
+import { NOM_APPLICATION } from "../../socle/identite";
+import { MessageErreur } from "../../socle/MessageErreur";
 import { connecterInvite, libelleAppareil, lireSelCompte, rejoindreParCode } from "./apiInvite";
 import { erreurAcces, erreurCode, erreurIdentifiants, garderChiffres } from "./saisieConnexion";
 import "./invite.css";
 
 type Onglet = "invitation" | "connexion";
+const ONGLETS: readonly Onglet[] = ["invitation", "connexion"];
 
 interface Compte {
   identifiant: string;
@@ -159,10 +161,29 @@ export function EcranRejoindreEquipe({ structureNom, inviteParam, messageInitial
     setCompte((avant) => ({ ...compteDirect, identifiant: avant.identifiant, nom: avant.nom }));
     setErreur("");
   };
+  const choisir = (cible: Onglet) => (cible === "invitation" ? choisirInvitation() : choisirConnexion());
+  // Arrows, Home and End select a tab and take the focus to it; Tab goes on to the panel.
+  const parcourirOnglets = (evenement: KeyboardEvent<HTMLDivElement>) => {
+    const cible = ongletVise(evenement.key, ONGLETS, onglet);
+    if (cible === null) return;
+    evenement.preventDefault();
+    if (cible !== onglet) choisir(cible);
+    document.getElementById(`${id}-onglet-${cible}`)?.focus();
+  };
+  const proprietesOnglet = (valeur: Onglet) => ({
+    id: `${id}-onglet-${valeur}`,
+    type: "button" as const,
+    role: "tab",
+    "aria-selected": onglet === valeur,
+    "aria-controls": `${id}-panneau`,
+    tabIndex: onglet === valeur ? 0 : -1,
+    className: "veldor-action",
+    onClick: () => choisir(valeur),
+  });
 
   return (
-    <main className="veldor-rejoindre">
-      <section className="veldor-panneau veldor-carte-rejoindre" aria-labelledby={`${id}-titre`}>
+    <main className="veldor-face-centree">
+      <section className="veldor-panneau veldor-carte-connexion veldor-carte-rejoindre" aria-labelledby={`${id}-titre`}>
         <div className="veldor-rejoindre-logos">
           <LogoApplication taille={48} />
           <LogoEditeur taille={48} />
@@ -173,12 +194,12 @@ export function EcranRejoindreEquipe({ structureNom, inviteParam, messageInitial
         <p className="veldor-texte-secondaire">
           {NOM_APPLICATION} · {structureNom || "Réseau Wi-Fi local de l'équipe"}
         </p>
-        <div className="veldor-rejoindre-onglets" role="tablist">
-          <button type="button" role="tab" aria-selected={onglet === "invitation"} className="veldor-action" onClick={choisirInvitation}>
+        <div className="veldor-rejoindre-onglets" role="tablist" aria-label="Mode de connexion" onKeyDown={parcourirOnglets}>
+          <button {...proprietesOnglet("invitation")}>
             <Icone nom="equipe" />
             Code d'invitation (15 min)
           </button>
-          <button type="button" role="tab" aria-selected={onglet === "connexion"} className="veldor-action" onClick={choisirConnexion}>
+          <button {...proprietesOnglet("connexion")}>
             <Icone nom="cadenas" />
             Connexion directe
           </button>
@@ -190,82 +211,84 @@ export function EcranRejoindreEquipe({ structureNom, inviteParam, messageInitial
         )}
         <MessageErreur texte={erreur} />
 
-        {onglet === "invitation" ? (
-          <form className="veldor-formulaire" onSubmit={rejoindre} noValidate aria-busy={enCours}>
-            <p>
-              Saisissez le code d'invitation à 6 chiffres (valable 15 minutes) communiqué par le Propriétaire de l'appareil maître.
-            </p>
-            <label className="veldor-champ" htmlFor={`${id}-code`}>
-              <span>Code d'invitation à 6 chiffres *</span>
-              <input
-                id={`${id}-code`}
-                className="veldor-saisie veldor-saisie-pin"
-                inputMode="numeric"
-                maxLength={6}
-                placeholder="000000"
-                autoComplete="one-time-code"
-                value={code}
-                onChange={(e) => setCode(garderChiffres(e.target.value))}
-              />
-            </label>
-            <button type="submit" className="veldor-action veldor-action-primaire veldor-pleine-largeur" disabled={enCours}>
-              {enCours ? "Vérification en cours..." : "Valider le code d'invitation"}
-            </button>
-          </form>
-        ) : (
-          <form className="veldor-formulaire" onSubmit={connecter} noValidate aria-busy={enCours}>
-            {compte.nom !== "" && (
+        <div id={`${id}-panneau`} role="tabpanel" aria-labelledby={`${id}-onglet-${onglet}`}>
+          {onglet === "invitation" ? (
+            <form className="veldor-formulaire" onSubmit={rejoindre} noValidate aria-busy={enCours}>
               <p>
-                <strong>Collaborateur : {compte.nom}</strong>
+                Saisissez le code d'invitation à 6 chiffres (valable 15 minutes) communiqué par le Propriétaire de l'appareil maître.
               </p>
-            )}
-            <label className="veldor-champ" htmlFor={`${id}-identifiant`}>
-              <span>Identifiant collaborateur *</span>
-              <input
-                id={`${id}-identifiant`}
-                className="veldor-saisie"
-                autoCapitalize="none"
-                autoComplete="username"
-                readOnly={compte.verrouille}
-                value={compte.identifiant}
-                onChange={(e) => setCompte((avant) => ({ ...avant, identifiant: e.target.value, sel: "" }))}
-              />
-            </label>
-            {compte.aMotDePasse && (
+              <label className="veldor-champ" htmlFor={`${id}-code`}>
+                <span>Code d'invitation à 6 chiffres *</span>
+                <input
+                  id={`${id}-code`}
+                  className="veldor-saisie veldor-saisie-pin"
+                  inputMode="numeric"
+                  maxLength={6}
+                  placeholder="000000"
+                  autoComplete="one-time-code"
+                  value={code}
+                  onChange={(e) => setCode(garderChiffres(e.target.value))}
+                />
+              </label>
+              <button type="submit" className="veldor-action veldor-action-primaire veldor-pleine-largeur" disabled={enCours}>
+                {enCours ? "Vérification en cours..." : "Valider le code d'invitation"}
+              </button>
+            </form>
+          ) : (
+            <form className="veldor-formulaire" onSubmit={connecter} noValidate aria-busy={enCours}>
+              {compte.nom !== "" && (
+                <p>
+                  <strong>Collaborateur : {compte.nom}</strong>
+                </p>
+              )}
+              <label className="veldor-champ" htmlFor={`${id}-identifiant`}>
+                <span>Identifiant collaborateur *</span>
+                <input
+                  id={`${id}-identifiant`}
+                  className="veldor-saisie"
+                  autoCapitalize="none"
+                  autoComplete="username"
+                  readOnly={compte.verrouille}
+                  value={compte.identifiant}
+                  onChange={(e) => setCompte((avant) => ({ ...avant, identifiant: e.target.value, sel: "" }))}
+                />
+              </label>
+              {compte.aMotDePasse && (
+                <ChampSecret
+                  id={`${id}-mdp`}
+                  libelle={compte.premierAcces ? "Mot de passe initial (remis par le Propriétaire) *" : "Mot de passe personnel *"}
+                  valeur={motDePasse}
+                  onChange={setMotDePasse}
+                />
+              )}
               <ChampSecret
-                id={`${id}-mdp`}
-                libelle={compte.premierAcces ? "Mot de passe initial (remis par le Propriétaire) *" : "Mot de passe personnel *"}
-                valeur={motDePasse}
-                onChange={setMotDePasse}
+                id={`${id}-pin`}
+                libelle={compte.premierAcces ? "Code PIN initial à 6 chiffres *" : "Code PIN personnel à 6 chiffres *"}
+                valeur={pin}
+                chiffres
+                placeholder="••••••"
+                onChange={setPin}
               />
-            )}
-            <ChampSecret
-              id={`${id}-pin`}
-              libelle={compte.premierAcces ? "Code PIN initial à 6 chiffres *" : "Code PIN personnel à 6 chiffres *"}
-              valeur={pin}
-              chiffres
-              placeholder="••••••"
-              onChange={setPin}
-            />
-            {compte.premierAcces && (
-              <fieldset className="veldor-rejoindre-premier-acces">
-                <legend>Premier accès — Personnalisation obligatoire</legend>
-                <ChampSecret id={`${id}-nmdp`} libelle="Nouveau mot de passe personnel (6+ car.) *" valeur={nouveauMotDePasse} onChange={setNouveauMotDePasse} />
-                <ChampSecret id={`${id}-cmdp`} libelle="Confirmer le nouveau mot de passe *" valeur={confirmationMotDePasse} onChange={setConfirmationMotDePasse} />
-                <ChampSecret id={`${id}-npin`} libelle="Nouveau PIN (6 chiffres) *" valeur={nouveauPin} chiffres onChange={setNouveauPin} />
-                <ChampSecret id={`${id}-cpin`} libelle="Confirmer le nouveau PIN *" valeur={confirmationPin} chiffres onChange={setConfirmationPin} />
-              </fieldset>
-            )}
-            <button type="submit" className="veldor-action veldor-action-primaire veldor-pleine-largeur" disabled={enCours}>
-              <Icone nom="cadenas" />
-              {enCours
-                ? "Authentification sécurisée..."
-                : compte.premierAcces
-                  ? "Enregistrer mes accès et ouvrir l'application"
-                  : "Se connecter à l'équipe"}
-            </button>
-          </form>
-        )}
+              {compte.premierAcces && (
+                <fieldset className="veldor-rejoindre-premier-acces">
+                  <legend>Premier accès — Personnalisation obligatoire</legend>
+                  <ChampSecret id={`${id}-nmdp`} libelle="Nouveau mot de passe personnel (6+ car.) *" valeur={nouveauMotDePasse} onChange={setNouveauMotDePasse} />
+                  <ChampSecret id={`${id}-cmdp`} libelle="Confirmer le nouveau mot de passe *" valeur={confirmationMotDePasse} onChange={setConfirmationMotDePasse} />
+                  <ChampSecret id={`${id}-npin`} libelle="Nouveau PIN (6 chiffres) *" valeur={nouveauPin} chiffres onChange={setNouveauPin} />
+                  <ChampSecret id={`${id}-cpin`} libelle="Confirmer le nouveau PIN *" valeur={confirmationPin} chiffres onChange={setConfirmationPin} />
+                </fieldset>
+              )}
+              <button type="submit" className="veldor-action veldor-action-primaire veldor-pleine-largeur" disabled={enCours}>
+                <Icone nom="cadenas" />
+                {enCours
+                  ? "Authentification sécurisée..."
+                  : compte.premierAcces
+                    ? "Enregistrer mes accès et ouvrir l'application"
+                    : "Se connecter à l'équipe"}
+              </button>
+            </form>
+          )}
+        </div>
       </section>
     </main>
   );

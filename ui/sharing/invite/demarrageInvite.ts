@@ -1,7 +1,7 @@
 // A guest page's start-up: a token kept by this tab is tried once; a refusal
 // or an unreachable server removes it and the connect screen says why.
 import type { Compte } from "../../access/comptes";
-import { fusionnerStructure, type Structure } from "../../shell/structure";
+import { fusionnerStructure, type Structure } from "../../socle/structure";
 import { lireSnapshotInvite } from "./apiInvite";
 import { tablesAvecFile, tablesVides } from "./sessionInvite";
 import { ecrireJetonInvite, lireFileHorsLigne, lireJetonInvite } from "./stockageInvite";

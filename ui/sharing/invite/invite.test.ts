@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Fiche } from "../../catalogue";
-import type { TablesInvite } from "../../shell/entreesEcrans";
-import { stockageMemoire, stockageRefuse } from "../../shell/preferences/stockageDeTest";
+import type { TablesInvite } from "../../socle/entreesEcrans";
+import { stockageMemoire, stockageRefuse } from "../../socle/preferences/stockageDeTest";
 import { libelleAppareil } from "./apiInvite";
 import { erreurAcces, erreurIdentifiants, garderChiffres, type SaisieAcces } from "./saisieConnexion";
 import { mutationInvite, rejouerFile, resoudreConflitInvite, tablesAvecFile, tablesVides, type ConflitInvite, type ShellInvite } from "./sessionInvite";

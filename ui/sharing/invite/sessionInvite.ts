@@ -3,8 +3,8 @@
 import type { Compte } from "../../access/comptes";
 import { catalogueModules, type Fiche } from "../../catalogue";
 import type { ChoixConflit, Conflit } from "../../store/conflits";
-import type { DemandeMutationInvite, ResultatMutationInvite, TablesInvite } from "../../shell/entreesEcrans";
-import { fusionnerStructure, type Structure } from "../../shell/structure";
+import type { DemandeMutationInvite, ResultatMutationInvite, TablesInvite } from "../../socle/entreesEcrans";
+import { fusionnerStructure, type Structure } from "../../socle/structure";
 import { envoyerMutation, lireSnapshotInvite } from "./apiInvite";
 import { ecrireFileHorsLigne, lireFileHorsLigne, type OperationInvite } from "./stockageInvite";
 

@@ -1,7 +1,7 @@
 // What a guest's browser keeps: the session token (session storage, lost
 // when the tab closes) and the queue of changes made while the owner's
 // server could not be reached (local storage). Never raises.
-import { lireLocal, ecrireLocal } from "../../shell/preferences/stockageLocal";
+import { lireLocal, ecrireLocal } from "../../socle/preferences/stockageLocal";
 import type { Fiche, TableModule } from "../../catalogue";
 
 const CLE_JETON = "veldor-wifi-secondary-token";

@@ -3,9 +3,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Compte } from "../../access/comptes";
 import type { ChoixConflit } from "../../store/conflits";
-import type { ConnexionWifi, DemandeMutationInvite, ResultatMutationInvite, TablesInvite } from "../../shell/entreesEcrans";
-import { compterTables, type NombresFiches } from "../../shell/session/comptage";
-import { fusionnerStructure, type Structure } from "../../shell/structure";
+import type { ConnexionWifi, DemandeMutationInvite, ResultatMutationInvite, TablesInvite } from "../../socle/entreesEcrans";
+import { compterTables, type NombresFiches } from "../../socle/comptage";
+import { fusionnerStructure, type Structure } from "../../socle/structure";
 import { deconnecterInvite } from "./apiInvite";
 import {
   INTERVALLE_INVITE_MS,

@@ -1,7 +1,7 @@
 // Side bar (tablets and wide screens), context bar and bottom bar (phones).
-import { useShell } from "../ContexteShell";
-import { Icone } from "../Icone";
-import { registreEcrans } from "../navigation/registreEcrans";
+import { useShell } from "../../socle/ContexteShell";
+import { Icone } from "../../socle/Icone";
+import { registreEcrans } from "../../socle/navigation/registreEcrans";
 import { BoutonEntree } from "./ElementsMenu";
 import { entreesBarreLaterale, modulesBarreInferieure } from "./menus";
 

@@ -2,7 +2,7 @@
 import { useRef, useState, type ReactNode } from "react";
 import { useFocusTitreVue } from "../../accessibilite/focus";
 import { BanniereInvite } from "../../sharing/invite/BanniereInvite";
-import { useShell } from "../ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 import { BarreContextuelle, BarreInferieure, BarreLaterale } from "./Barres";
 import { EnTete } from "./EnTete";
 import { TiroirModules, TiroirPlus } from "./Tiroirs";

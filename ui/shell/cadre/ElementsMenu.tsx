@@ -1,6 +1,6 @@
 // Menu entries as buttons, marked when they lead to the current screen.
-import { useShell } from "../ContexteShell";
-import { Icone } from "../Icone";
+import { useShell } from "../../socle/ContexteShell";
+import { Icone } from "../../socle/Icone";
 import { estActive, type EntreeMenu, type SectionMenu } from "./menus";
 
 /** The label; where a short one exists, each shows at its own widths (a hidden one is not read out). */

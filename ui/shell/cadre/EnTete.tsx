@@ -1,9 +1,9 @@
 // The sticky header of the main shell.
 import { useLayoutEffect, useRef } from "react";
-import { useShell } from "../ContexteShell";
-import { Icone } from "../Icone";
+import { useShell } from "../../socle/ContexteShell";
+import { Icone } from "../../socle/Icone";
 import { ajusterTitre, libererTitre } from "./ajusterTitre";
-import { LogoApplication, LogoEditeur, TitreApplication } from "./Logos";
+import { LogoApplication, LogoEditeur, TitreApplication } from "../../socle/Logos";
 
 export interface ProprietesEnTete {
   barreLateraleMasquee: boolean;

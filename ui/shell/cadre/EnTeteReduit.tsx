@@ -1,5 +1,5 @@
 // The header above the connect screen, the set-up assistant and the lock screen.
-import { LogoApplication, LogoEditeur, TitreApplication } from "./Logos";
+import { LogoApplication, LogoEditeur, TitreApplication } from "../../socle/Logos";
 
 export function EnTeteReduit() {
   return (

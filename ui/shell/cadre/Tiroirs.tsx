@@ -1,7 +1,7 @@
 // The two floating drawers: modules (top left) and "Plus" (bottom right).
 import { useRef } from "react";
 import { usePiegeFocus } from "../../accessibilite/focus";
-import { useShell } from "../ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 import { EntreesSession, SectionsTiroir } from "./ElementsMenu";
 import { sectionsTiroirModules, sectionsTiroirPlus, type SectionMenu } from "./menus";
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { droitsDuRole } from "../../access/roles";
-import type { ContexteAcces } from "../navigation/etatNavigation";
+import type { ContexteAcces } from "../../socle/navigation/etatNavigation";
 import {
   entreesBarreLaterale,
   estActive,

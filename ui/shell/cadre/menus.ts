@@ -2,8 +2,8 @@
 // Each menu names the tool screens in its own words; a screen that the role
 // or the device may not open is left out.
 import { catalogueModules, type DefinitionModule } from "../../catalogue";
-import { ecranPermis, type ContexteAcces, type Destination, type EtatNavigation } from "../navigation/etatNavigation";
-import type { IdEcran } from "../navigation/registreEcrans";
+import { ecranPermis, type ContexteAcces, type Destination, type EtatNavigation } from "../../socle/navigation/etatNavigation";
+import type { IdEcran } from "../../socle/navigation/registreEcrans";
 
 export interface EntreeMenu {
   cle: string;

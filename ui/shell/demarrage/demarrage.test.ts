@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Compte } from "../../access/comptes";
 import { dansTransaction, ecrireValeur } from "../../store/base";
 import { repartirDeZero } from "../../store/baseDeTest";
-import { stockageMemoire } from "../preferences/stockageDeTest";
+import { stockageMemoire } from "../../socle/preferences/stockageDeTest";
 import { demarrerProprietaire } from "./demarrage";
 import { choisirFace } from "./face";
 

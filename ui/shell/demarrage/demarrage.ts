@@ -5,9 +5,9 @@ import { lireParametre } from "../../store/lectures";
 import { demarrerInvite } from "../../sharing/invite/demarrageInvite";
 import type { DemarrageInvite } from "../../sharing/invite/useInvite";
 import { demarrerPartage, telephoneParDefaut, type DemarragePartage } from "../../sharing/demarragePartage";
-import { compterTables, lireTablesDepuisBase, type NombresFiches, type TablesLues } from "../session/comptage";
+import { compterTables, lireTablesDepuisBase, type NombresFiches, type TablesLues } from "../../socle/comptage";
 import { RAISON_DEMARRAGE } from "../session/inactivite";
-import { fusionnerStructure, type Structure } from "../structure";
+import { fusionnerStructure, type Structure } from "../../socle/structure";
 import { detecterModeInvite, type DetectionInvite } from "./detecterModeInvite";
 
 export interface EtatDemarrage {

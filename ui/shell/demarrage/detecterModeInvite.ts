@@ -1,6 +1,6 @@
 // Whether the page runs in a guest's browser, served by the owner's LAN
 // server, rather than in the owner's window.
-import { pontPresent } from "../pontNatif";
+import { pontPresent } from "../../socle/pontNatif";
 
 export interface DetectionInvite {
   estSecondaire: boolean;

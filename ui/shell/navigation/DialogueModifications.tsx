@@ -1,7 +1,7 @@
 // Shown when a navigation would leave a module form with unsaved changes.
 import { useRef } from "react";
 import { usePiegeFocus } from "../../accessibilite/focus";
-import { useShell } from "../ContexteShell";
+import { useShell } from "../../socle/ContexteShell";
 
 export function DialogueModifications() {
   const { navigation, naviguer } = useShell();

@@ -1,11 +1,11 @@
 // The lock screen of the owner's machine: an account and its 6-digit PIN.
 import { useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent } from "react";
-import type { EntreesEcranVerrouillage } from "../entreesEcrans";
+import type { EntreesEcranVerrouillage } from "../../socle/entreesEcrans";
 import { ajusterTitre } from "../cadre/ajusterTitre";
-import { LogoApplication } from "../cadre/Logos";
-import { Icone } from "../Icone";
-import { NOM_APPLICATION } from "../identite";
-import { MessageErreur } from "../MessageErreur";
+import { LogoApplication } from "../../socle/Logos";
+import { Icone } from "../../socle/Icone";
+import { NOM_APPLICATION } from "../../socle/identite";
+import { MessageErreur } from "../../socle/MessageErreur";
 import {
   comptesActifs,
   garderChiffresPin,

@@ -1,0 +1,152 @@
+// The dashboard's card of open deadlines: earliest first, grouped by urgency,
+// each row opening its record; and the calendar export of all of them.
+import { useEffect, useMemo, useState } from "react";
+import { catalogueModules, type IdModule } from "../catalogue";
+import { BadgeStatut } from "../disposition";
+import { Icone } from "../socle/Icone";
+import type { TablesLues } from "../socle/comptage";
+import { exporterCalendrier } from "./calendrierEcheances";
+import { delaiEnMots, rassemblerEcheances, type Echeance, type GroupeEcheance } from "./echeances";
+import "./echeances.css";
+
+/** Rows shown before "Tout voir". */
+export const LIGNES_RESUMEES = 8;
+
+const TITRES_GROUPES: Readonly<Record<GroupeEcheance, string>> = {
+  retard: "En retard",
+  semaine: "Dans les 7 jours",
+  mois: "Dans les 30 jours",
+  plusTard: "Plus tard",
+};
+const ORDRE_GROUPES: readonly GroupeEcheance[] = ["retard", "semaine", "mois", "plusTard"];
+
+const nomsCourts = new Map(catalogueModules.map((module) => [module.id, module.nomCourt]));
+
+export interface ProprietesCarteEcheances {
+  tables: TablesLues;
+  nomOrganisme: string;
+  onOuvrir: (moduleId: IdModule, ficheId: string) => void;
+}
+
+function LigneEcheance({ echeance, onOuvrir }: { echeance: Echeance; onOuvrir: () => void }) {
+  return (
+    <li>
+      <button type="button" className="veldor-echeance" data-groupe={echeance.groupe} onClick={onOuvrir}>
+        <span className="veldor-echeance-delai">{delaiEnMots(echeance.joursRestants)}</span>
+        <span className="veldor-echeance-corps">
+          <span className="veldor-echeance-libelle">{echeance.libelle}</span>
+          <span className="veldor-echeance-detail">
+            {nomsCourts.get(echeance.moduleId)} · {echeance.libelleChamp} {echeance.date}
+          </span>
+        </span>
+        {echeance.statut && <BadgeStatut statut={echeance.statut} petit />}
+      </button>
+    </li>
+  );
+}
+
+/** True from just after the first paint: the card's work never delays the dashboard figures drawn above it. */
+function useApresPremiereImage(): boolean {
+  const [pret, setPret] = useState(false);
+  useEffect(() => {
+    let minuteur = 0;
+    const image = requestAnimationFrame(() => {
+      minuteur = window.setTimeout(() => setPret(true));
+    });
+    return () => {
+      cancelAnimationFrame(image);
+      clearTimeout(minuteur);
+    };
+  }, []);
+  return pret;
+}
+
+export function CarteEcheances({ tables, nomOrganisme, onOuvrir }: ProprietesCarteEcheances) {
+  const pret = useApresPremiereImage();
+  // Today is read with the records: the card follows each new reading.
+  const echeances = useMemo(() => (pret ? rassemblerEcheances(tables, new Date()) : []), [tables, pret]);
+  const [toutVoir, setToutVoir] = useState(false);
+  const [message, setMessage] = useState("");
+  const [enCours, setEnCours] = useState(false);
+
+  const affichees = toutVoir ? echeances : echeances.slice(0, LIGNES_RESUMEES);
+  const parGroupe = (groupe: GroupeEcheance) => echeances.filter((echeance) => echeance.groupe === groupe).length;
+  const enRetard = parGroupe("retard");
+
+  async function exporter() {
+    setEnCours(true);
+    const resultat = await exporterCalendrier(echeances, nomOrganisme);
+    setMessage(resultat.message);
+    setEnCours(false);
+  }
+
+  return (
+    <section
+      className="veldor-echeances"
+      aria-labelledby="veldor-echeances-titre"
+      aria-busy={!pret}
+      data-testid="carte-echeances"
+    >
+      <div className="veldor-echeances-entete">
+        <div>
+          <h2 id="veldor-echeances-titre" className="veldor-accueil-sous-titre">
+            Échéances
+          </h2>
+          <p className="veldor-echeances-resume" data-testid="resume-echeances">
+            {!pret
+              ? "Recherche des échéances…"
+              : echeances.length === 0
+                ? "Rien à surveiller"
+              : `${echeances.length} échéance(s) ouverte(s)${enRetard > 0 ? ` · ${enRetard} en retard` : ""}`}
+          </p>
+        </div>
+        <button
+          type="button"
+          className="veldor-action"
+          disabled={enCours || echeances.length === 0}
+          onClick={() => void exporter()}
+        >
+          <Icone nom="calendrier" />
+          Exporter le calendrier (.ics)
+        </button>
+      </div>
+      {message && (
+        <p className="veldor-echeances-message" role="status">
+          {message}
+        </p>
+      )}
+      {!pret ? null : echeances.length === 0 ? (
+        <p className="veldor-echeances-vide">
+          Aucune échéance ouverte : les dates des vœux, des pièces, des entretiens et des démarches visa à venir s'afficheront
+          ici.
+        </p>
+      ) : (
+        ORDRE_GROUPES.map((groupe) => {
+          const lignes = affichees.filter((echeance) => echeance.groupe === groupe);
+          if (lignes.length === 0) return null;
+          return (
+            <div key={groupe} className="veldor-echeances-groupe" data-groupe={groupe}>
+              <h3 className="veldor-echeances-groupe-titre">
+                {TITRES_GROUPES[groupe]} <span className="veldor-echeances-nombre">{parGroupe(groupe)}</span>
+              </h3>
+              <ul className="veldor-echeances-liste">
+                {lignes.map((echeance) => (
+                  <LigneEcheance
+                    key={`${echeance.table}-${echeance.ficheId}-${echeance.champ}`}
+                    echeance={echeance}
+                    onOuvrir={() => onOuvrir(echeance.moduleId, echeance.ficheId)}
+                  />
+                ))}
+              </ul>
+            </div>
+          );
+        })
+      )}
+      {echeances.length > LIGNES_RESUMEES && (
+        <button type="button" className="veldor-action veldor-echeances-tout" onClick={() => setToutVoir(!toutVoir)}>
+          {toutVoir ? "Voir moins" : `Tout voir (${echeances.length})`}
+        </button>
+      )}
+    </section>
+  );
+}
