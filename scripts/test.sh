@@ -19,6 +19,7 @@ lancer() {
   if ! "$@"; then echecs+=("$nom"); fi
 }
 
+lancer "Étages du code (aucune importation qui remonte)" node scripts/verifier-etages.mjs
 lancer "C++ (CTest)" ctest --test-dir build --output-on-failure
 lancer "C++ sous ASan + UBSan (clang)" scripts/sanitiseurs.sh asan
 lancer "LAN sous TSan (clang)" scripts/sanitiseurs.sh tsan
