@@ -292,7 +292,7 @@ TEST(DroitsDuServeur, RoleEtCompteDuMomentDrapeauxEtVersions) {
     if (compte["id"] == "c-gerard") compte["role"] = "lecteur";
   }
   serveur.pousser(snapshot);
-  const auto lecteur = ecrire(gerard, "op-lecteur", json{{"id", "v1"}}, nullptr);
+  const auto lecteur = ecrire(gerard, "op-lecteur", json{{"id", "n2"}}, nullptr);
   EXPECT_EQ(lecteur.code, 403);
   EXPECT_EQ(erreur(lecteur), "Rôle Lecteur : accès strictement en lecture seule.");
   const auto suppression = serveur.post(
