@@ -37,7 +37,7 @@ void sauver_etat_wifi(const WifiState& etat) {
       {"sessions", etat.sessions},
       {"tentatives", etat.tentatives.en_json()},
   };
-  remplacer_fichier_prive(*chemin, json_compact(contenu));
+  remplacer_fichier_prive(*chemin, json_compact(contenu), Ecriture::confiee_au_systeme);
 }
 
 namespace {

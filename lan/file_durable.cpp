@@ -31,14 +31,14 @@ void reecrire(WifiState& etat, const std::filesystem::path& chemin) {
   }
   for (const json& mutation : etat.file_mutations) texte += ligne(json{{"mutation", mutation}});
   if (etat.lot_remis) texte += ligne(json{{"lot", etat.lot_remis->id}, {"nombre", etat.lot_remis->nombre}});
-  if (remplacer_fichier_prive(chemin, texte)) etat.octets_file_durable = texte.size();
+  if (remplacer_fichier_prive(chemin, texte, Ecriture::sur_disque)) etat.octets_file_durable = texte.size();
 }
 
 void ajouter(WifiState& etat, const json& evenement) {
   const auto chemin = chemin_file_durable(etat);
   if (!chemin) return;
   const std::string texte = ligne(evenement);
-  if (ecrire_fichier_prive(*chemin, "ab", texte)) {
+  if (ecrire_fichier_prive(*chemin, "ab", texte, Ecriture::sur_disque)) {
     etat.octets_file_durable += texte.size();
   } else {
     // A line cut short would spoil the next one: the file is made whole again.
@@ -109,7 +109,7 @@ void charger_file_durable(WifiState& etat) {
   flux.close();
   // A process killed while appending leaves half a line: ended here, it stays
   // one unreadable line instead of swallowing the next change appended.
-  if (ligne_coupee && !ecrire_fichier_prive(*chemin, "ab", "\n")) reecrire(etat, *chemin);
+  if (ligne_coupee && !ecrire_fichier_prive(*chemin, "ab", "\n", Ecriture::sur_disque)) reecrire(etat, *chemin);
 }
 
 }  // namespace veldor::lan

@@ -7,6 +7,7 @@
 #include "lan/texte.hpp"
 
 #include <algorithm>
+#include <variant>
 
 namespace veldor::lan {
 
@@ -34,6 +35,25 @@ json* compte_de_l_invitation(std::vector<json>& comptes, const json& invitation)
 void noter_echec(WifiState& etat, std::string_view identifiant, const DemandeApi& demande, std::int64_t maintenant) {
   etat.tentatives.echec(identifiant, demande.adresse_client, maintenant);
   sauver_etat_wifi(etat);
+}
+
+// The account a salt or sign-in request names, once neither its identifier
+// nor the client's address must wait; an unknown name is refused with
+// `inconnu` and counts as a failure of the address.
+std::variant<json*, ReponseHttp> compte_essaye(WifiState& etat, const std::string& identifiant,
+                                               const DemandeApi& demande, std::int64_t maintenant,
+                                               ReponseHttp inconnu) {
+  json* compte = compte_par_identifiant(etat.comptes, identifiant);
+  // Only accounts have a counter of their own: unknown names would fill the table.
+  const std::string_view cle = compte != nullptr ? std::string_view(identifiant) : std::string_view();
+  if (const auto attente = etat.tentatives.attente(cle, demande.adresse_client, maintenant)) {
+    return refus_tentatives(*attente, maintenant);
+  }
+  if (compte == nullptr) {
+    noter_echec(etat, {}, demande, maintenant);
+    return inconnu;
+  }
+  return compte;
 }
 
 bool a_mot_de_passe(const json& compte) { return !texte_de(compte, "mot_de_passe_hash_hex").empty(); }
@@ -66,16 +86,10 @@ ReponseHttp route_info(WifiState& etat, const DemandeApi&, std::int64_t) {
 
 ReponseHttp route_sel(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
   const std::string identifiant = minuscules(rogner(parametre(demande.requete, "identifiant")));
-  const json* compte = compte_par_identifiant(etat.comptes, identifiant);
-  // Only accounts have a counter of their own: unknown names would fill the table.
-  const std::string_view cle = compte != nullptr ? std::string_view(identifiant) : std::string_view();
-  if (const auto attente = etat.tentatives.attente(cle, demande.adresse_client, maintenant)) {
-    return refus_tentatives(*attente, maintenant);
-  }
-  if (compte == nullptr) {
-    noter_echec(etat, {}, demande, maintenant);
-    return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
-  }
+  auto essai = compte_essaye(etat, identifiant, demande, maintenant,
+                             refus(404, "Identifiant collaborateur introuvable sur l'appareil maître."));
+  if (auto* refus_essai = std::get_if<ReponseHttp>(&essai)) return std::move(*refus_essai);
+  const json* compte = std::get<json*>(essai);
   if (!compte_actif(*compte)) return refus(403, "Ce compte a été révoqué par le Propriétaire.");
   return reponse_json(200, json{
                                {"ok", true},
@@ -134,23 +148,18 @@ ReponseHttp route_connexion(WifiState& etat, const DemandeApi& demande, std::int
                                  ? premiers_caracteres(appareil->get<std::string>(), 80)
                                  : std::string("Appareil collaborateur");
 
-  json* compte = compte_par_identifiant(etat.comptes, identifiant);
-  const std::string_view cle = compte != nullptr ? std::string_view(identifiant) : std::string_view();
-  if (const auto attente = etat.tentatives.attente(cle, demande.adresse_client, maintenant)) {
-    return refus_tentatives(*attente, maintenant);
-  }
-  if (compte == nullptr) {
-    noter_echec(etat, {}, demande, maintenant);
-    return refus(401, "Identifiant introuvable sur l'appareil maître.");
-  }
+  auto essai = compte_essaye(etat, identifiant, demande, maintenant,
+                             refus(401, "Identifiant introuvable sur l'appareil maître."));
+  if (auto* refus_essai = std::get_if<ReponseHttp>(&essai)) return std::move(*refus_essai);
+  json* compte = std::get<json*>(essai);
   if (!compte_actif(*compte)) return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
   const bool pin_faux = !secrets_egaux(texte_de(corps, "pin_hash_hex"), texte_de(*compte, "pin_hash_hex"));
   if (pin_faux || (a_mot_de_passe(*compte) && !secrets_egaux(texte_de(corps, "mot_de_passe_hash_hex"),
                                                              texte_de(*compte, "mot_de_passe_hash_hex")))) {
     // Past a first failure, one text for both: otherwise the PIN could be
     // found first and the password after it.
-    const bool deja_surveille = etat.tentatives.surveille(cle, maintenant);
-    noter_echec(etat, cle, demande, maintenant);
+    const bool deja_surveille = etat.tentatives.surveille(identifiant, maintenant);
+    noter_echec(etat, identifiant, demande, maintenant);
     if (deja_surveille) return refus(401, "Code PIN ou mot de passe incorrect.");
     return refus(401, pin_faux ? "Code PIN incorrect." : "Mot de passe incorrect.");
   }
@@ -177,7 +186,7 @@ ReponseHttp route_connexion(WifiState& etat, const DemandeApi& demande, std::int
   json session = nouvelle_session(*compte, std::move(nom_appareil), maintenant);
   const std::string jeton = session["token"];
   etat.sessions.push_back(std::move(session));
-  etat.tentatives.succes(cle);
+  etat.tentatives.succes(identifiant);
   sauver_etat_wifi(etat);
   return reponse_json(200, json{
                                {"ok", true},

@@ -61,6 +61,13 @@ Rafale rafale(ServeurEssai& serveur, int essais, int code_refus, Essai essai) {
   return resultat;
 }
 
+// A guest's new visa record.
+ReponseLue ecrire_visa(const ServeurEssai& serveur, const std::string& jeton, const std::string& op,
+                       const std::string& id) {
+  return serveur.post("/api/wifi/mutate",
+                      json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", op}, {"record", {{"id", id}}}}, jeton);
+}
+
 json etat(ServeurEssai& serveur) { return resultat_json(lan::etat_serveur_wifi(serveur.runtime())); }
 
 class Attaques : public ::testing::Test {
@@ -318,11 +325,7 @@ TEST(JournalDesInvites, LigneCoupeeNAvalePasLaSuivante) {
   {
     ServeurEssai serveur(snapshot_essai());
     const std::string jeton = connecter(serveur, "gerard");
-    ASSERT_EQ(serveur.post("/api/wifi/mutate",
-                           json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", "op-c"}, {"record", {{"id", "vis-c"}}}},
-                           jeton)
-                  .code,
-              200);
+    ASSERT_EQ(ecrire_visa(serveur, jeton, "op-c", "vis-c").code, 200);
   }
   ServeurEssai relance(snapshot_essai());
   std::vector<std::string> ops;
@@ -354,11 +357,7 @@ TEST(FichiersDEtat, LisiblesParLeurSeulUtilisateur) {
   ASSERT_EQ(::chmod(dossier.c_str(), 0755), 0);
   ServeurEssai serveur(snapshot_essai());
   const std::string jeton = connecter(serveur, "gerard");
-  ASSERT_EQ(serveur.post("/api/wifi/mutate",
-                         json{{"type", "upsert"}, {"table", "visas"}, {"op_uuid", "op-m"}, {"record", {{"id", "vis-m"}}}},
-                         jeton)
-                .code,
-            200);
+  ASSERT_EQ(ecrire_visa(serveur, jeton, "op-m", "vis-m").code, 200);
   const auto mode = [](const std::filesystem::path& chemin) {
     struct stat etat {};
     EXPECT_EQ(::stat(chemin.c_str(), &etat), 0) << chemin;
