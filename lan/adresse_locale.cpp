@@ -23,12 +23,12 @@ constexpr std::array<Cible, 7> cibles{{
     {"8.8.8.8", 80},
 }};
 
+}  // namespace
+
 std::string texte_ipv4(std::uint32_t adresse) {
   return std::to_string(adresse >> 24) + "." + std::to_string((adresse >> 16) & 0xFF) + "." +
          std::to_string((adresse >> 8) & 0xFF) + "." + std::to_string(adresse & 0xFF);
 }
-
-}  // namespace
 
 bool adresse_annoncable(std::uint32_t adresse) {
   const bool boucle_locale = (adresse >> 24) == 127;

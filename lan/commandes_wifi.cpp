@@ -24,6 +24,7 @@ json etat_json(const WifiRuntime& runtime, std::int64_t maintenant) {
       {"url_base", actif ? "http://" + etat.adresse + ":" + std::to_string(etat.port) : std::string()},
       {"sessions", sessions_actives(etat, maintenant)},
       {"revision", etat.revision},
+      {"blocages", etat.tentatives.blocages(maintenant)},
   };
 }
 
@@ -98,6 +99,13 @@ pont::ResultatCommande revoquer_session_wifi(WifiRuntime& runtime, std::string_v
   revoquer_jeton(runtime.etat, jeton);
   sauver_etat_wifi(runtime.etat);
   return json(nullptr);
+}
+
+pont::ResultatCommande lever_blocage_wifi(WifiRuntime& runtime, std::string_view cle) {
+  std::lock_guard verrou(runtime.verrou);
+  const bool leve = runtime.etat.tentatives.lever(cle);
+  if (leve) sauver_etat_wifi(runtime.etat);
+  return json(json_compact(json{{"leve", leve}}));
 }
 
 }  // namespace veldor::lan

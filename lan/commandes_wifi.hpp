@@ -27,5 +27,8 @@ pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime);
 // when no batch of that name waits.
 pont::ResultatCommande confirmer_mutations_wifi(WifiRuntime& runtime, std::string_view lot);
 pont::ResultatCommande revoquer_session_wifi(WifiRuntime& runtime, std::string_view jeton);
+// Forgets the failed attempts of an identifier or an address, so that it may
+// try again at once: {"leve":true}, or false when nothing held it.
+pont::ResultatCommande lever_blocage_wifi(WifiRuntime& runtime, std::string_view cle);
 
 }  // namespace veldor::lan

@@ -1,5 +1,7 @@
 #include "lan/connexion.hpp"
 
+#include "lan/adresse_locale.hpp"
+
 namespace veldor::lan {
 
 namespace {
@@ -13,7 +15,14 @@ Connexion::Connexion(Socket socket, Instant maintenant, std::shared_ptr<BudgetMe
     : socket_(std::move(socket)),
       ouverte_le_(maintenant),
       derniere_activite_(maintenant),
-      lecteur_(std::move(budget)) {}
+      lecteur_(std::move(budget)) {
+  const auto texte = [&](Socket::Bout bout) {
+    const auto adresse = socket_.adresse_ipv4(bout);
+    return adresse ? texte_ipv4(*adresse) : std::string();
+  };
+  adresse_client_ = texte(Socket::Bout::distant);
+  adresse_locale_ = texte(Socket::Bout::local);
+}
 
 void Connexion::lire(Instant maintenant) {
   char morceau[taille_morceau];
@@ -42,6 +51,8 @@ void Connexion::lire(Instant maintenant) {
 std::optional<RequeteRecue> Connexion::prendre_requete() {
   if (etape_ != Etape::traitement || lecteur_.etat() != LecteurRequete::Etat::complete) return std::nullopt;
   RequeteRecue recue{std::move(lecteur_.requete()), lecteur_.prendre_reservation()};
+  recue.requete.adresse_client = adresse_client_;
+  recue.requete.adresse_locale = adresse_locale_;
   lecteur_ = LecteurRequete();
   return recue;
 }

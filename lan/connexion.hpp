@@ -52,6 +52,8 @@ class Connexion {
   std::string_view morceau(std::size_t rang) const;
 
   Socket socket_;
+  std::string adresse_client_;
+  std::string adresse_locale_;
   Etape etape_ = Etape::lecture;
   Instant ouverte_le_;
   Instant derniere_activite_;

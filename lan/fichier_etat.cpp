@@ -3,6 +3,7 @@
 #include "socle/plateforme/dossiers.hpp"
 #include "socle/pont/nettoyer_nom.hpp"
 #include "lan/champs_json.hpp"
+#include "lan/fichier_prive.hpp"
 #include "lan/file_durable.hpp"
 #include "lan/reponse.hpp"
 
@@ -27,8 +28,6 @@ std::optional<std::filesystem::path> chemin_fichier_etat(const WifiState& etat) 
 void sauver_etat_wifi(const WifiState& etat) {
   const auto chemin = chemin_fichier_etat(etat);
   if (!chemin) return;
-  std::error_code erreur;
-  std::filesystem::create_directories(chemin->parent_path(), erreur);
   // The newest thousand, as before; the journal of file_durable.hpp keeps them all.
   const auto& operations = etat.operations_appliquees;
   const auto debut = operations.end() - static_cast<std::ptrdiff_t>(std::min(operations.size(), operations_dans_etat));
@@ -36,16 +35,9 @@ void sauver_etat_wifi(const WifiState& etat) {
       {"applied_op_uuids", std::vector<std::string>(debut, operations.end())},
       {"revision", etat.revision},
       {"sessions", etat.sessions},
+      {"tentatives", etat.tentatives.en_json()},
   };
-  // Written beside, then renamed over: a crash never leaves half a file.
-  auto provisoire = *chemin;
-  provisoire += ".tmp";
-  {
-    std::ofstream flux(provisoire, std::ios::binary | std::ios::trunc);
-    flux << json_compact(contenu);
-    if (!flux.flush()) return;
-  }
-  std::filesystem::rename(provisoire, *chemin, erreur);
+  remplacer_fichier_prive(*chemin, json_compact(contenu), Ecriture::confiee_au_systeme);
 }
 
 namespace {
@@ -78,6 +70,10 @@ void lire_fichier_etat(WifiState& etat, std::int64_t maintenant) {
     for (const json& operation : *operations) {
       if (operation.is_string()) etat.operations_appliquees.ajouter(operation.get<std::string>());
     }
+  }
+  // Absent from the files of older versions: the counters then start empty.
+  if (const json* tentatives = membre(contenu, "tentatives"); tentatives && tentatives->is_object()) {
+    etat.tentatives.charger(*tentatives, maintenant);
   }
   // The interface reads the revision as a number: one it could not hold exactly is ignored.
   if (const auto revision = entier_positif_ou_nul(contenu, "revision"); revision && *revision <= entier_exact_max) {

@@ -14,12 +14,12 @@ namespace veldor::lan {
 // environment names no local data folder.
 std::optional<std::filesystem::path> chemin_fichier_etat(const WifiState& etat);
 
-// Replaces the file with the applied operations, the revision and the
-// sessions. Failures are ignored: the file never fails a request.
+// Replaces the file with the applied operations, the revision, the
+// sessions and the counters of failed attempts. Failures are ignored: the file never fails a request.
 void sauver_etat_wifi(const WifiState& etat);
 
-// Takes back the sessions still valid, the applied operations and a larger
-// revision. A missing or unreadable file changes nothing. Before that, once
+// Takes back the sessions still valid, the applied operations, the
+// counters of failed attempts still running and a larger revision. A missing or unreadable file changes nothing. Before that, once
 // per state, the guests' changes not yet stored by the owner (file_durable.hpp).
 void charger_etat_wifi(WifiState& etat, std::int64_t maintenant);
 

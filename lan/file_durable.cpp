@@ -1,8 +1,8 @@
 #include "lan/file_durable.hpp"
 
-#include "socle/plateforme/fichiers.hpp"
 #include "lan/champs_json.hpp"
 #include "lan/fichier_etat.hpp"
+#include "lan/fichier_prive.hpp"
 #include "lan/reponse.hpp"
 #include "lan/snapshot.hpp"
 
@@ -19,16 +19,6 @@ namespace {
 constexpr std::uintmax_t octets_avant_compactage = 1024 * 1024;
 constexpr std::uintmax_t octets_par_operation = 48;  // one `{"op_uuid":…}` line
 
-bool ecrire(const std::filesystem::path& chemin, const char* mode, const std::string& texte) {
-  std::error_code erreur;
-  std::filesystem::create_directories(chemin.parent_path(), erreur);
-  std::FILE* fichier = plateforme::ouvrir_fichier(chemin, mode);
-  if (fichier == nullptr) return false;
-  const bool ecrit =
-      std::fwrite(texte.data(), 1, texte.size(), fichier) == texte.size() && plateforme::ecrire_sur_disque(fichier);
-  return std::fclose(fichier) == 0 && ecrit;
-}
-
 std::string ligne(const json& evenement) { return json_compact(evenement) + '\n'; }
 
 // The whole state as the fewest lines, written beside and renamed over.
@@ -41,19 +31,14 @@ void reecrire(WifiState& etat, const std::filesystem::path& chemin) {
   }
   for (const json& mutation : etat.file_mutations) texte += ligne(json{{"mutation", mutation}});
   if (etat.lot_remis) texte += ligne(json{{"lot", etat.lot_remis->id}, {"nombre", etat.lot_remis->nombre}});
-  auto provisoire = chemin;
-  provisoire += ".tmp";
-  std::error_code erreur;
-  if (!ecrire(provisoire, "wb", texte)) return;
-  std::filesystem::rename(provisoire, chemin, erreur);
-  if (!erreur) etat.octets_file_durable = texte.size();
+  if (remplacer_fichier_prive(chemin, texte, Ecriture::sur_disque)) etat.octets_file_durable = texte.size();
 }
 
 void ajouter(WifiState& etat, const json& evenement) {
   const auto chemin = chemin_file_durable(etat);
   if (!chemin) return;
   const std::string texte = ligne(evenement);
-  if (ecrire(*chemin, "ab", texte)) {
+  if (ecrire_fichier_prive(*chemin, "ab", texte, Ecriture::sur_disque)) {
     etat.octets_file_durable += texte.size();
   } else {
     // A line cut short would spoil the next one: the file is made whole again.
@@ -93,8 +78,10 @@ void charger_file_durable(WifiState& etat) {
   std::vector<json> file;
   std::optional<LotRemis> lot;
   std::uintmax_t octets = 0;
+  bool ligne_coupee = false;
   for (std::string texte; std::getline(flux, texte);) {
     octets += texte.size() + 1;
+    ligne_coupee = flux.eof();  // the last line has no newline
     const json evenement = json::parse(texte, nullptr, false);
     if (const json* mutation = membre(evenement, "mutation"); mutation && mutation->is_object()) {
       if (const std::string op_uuid = texte_de(*mutation, "op_uuid"); !op_uuid.empty()) {
@@ -119,6 +106,10 @@ void charger_file_durable(WifiState& etat) {
   }
   etat.file_mutations.insert(etat.file_mutations.begin(), file.begin(), file.end());
   if (lot && !etat.lot_remis) etat.lot_remis = std::move(lot);
+  flux.close();
+  // A process killed while appending leaves half a line: ended here, it stays
+  // one unreadable line instead of swallowing the next change appended.
+  if (ligne_coupee && !ecrire_fichier_prive(*chemin, "ab", "\n", Ecriture::sur_disque)) reecrire(etat, *chemin);
 }
 
 }  // namespace veldor::lan

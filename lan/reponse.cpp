@@ -22,6 +22,10 @@ std::string_view phrase_raison(int code) {
       return "Method Not Allowed";
     case 409:
       return "Conflict";
+    case 421:
+      return "Misdirected Request";
+    case 429:
+      return "Too Many Requests";
     case 503:
       return "Service Unavailable";
     default:

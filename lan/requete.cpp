@@ -66,6 +66,9 @@ void lire_entete(RequeteHttp& requete, std::string_view ligne) {
     if (auto jeton = jeton_bearer(valeur)) requete.jeton = std::move(*jeton);
   } else if (nom == "content-length") {
     requete.longueur_annoncee = lire_longueur_contenu(valeur);
+  } else if (nom == "host") {
+    // Two Host headers leave no single name to check: the request is refused.
+    requete.hote = requete.hote ? std::string() : valeur;
   } else if (nom == "accept-encoding") {
     requete.accepte_gzip = requete.accepte_gzip || accepte_gzip(valeur);
   }

@@ -26,6 +26,11 @@ struct RequeteHttp {
   std::size_t longueur_annoncee = 0;
   std::string corps;
   bool accepte_gzip = false;  // an Accept-Encoding header lists gzip
+  // The Host header as sent; nothing without one, "" when there were several.
+  std::optional<std::string> hote;
+  // Both ends of the connection (dotted IPv4), set by the connection; empty when unknown.
+  std::string adresse_client;
+  std::string adresse_locale;
 };
 
 // "+" becomes a space and "%XY" the byte XY; the result is read as UTF-8.

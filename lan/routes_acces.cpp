@@ -7,6 +7,7 @@
 #include "lan/texte.hpp"
 
 #include <algorithm>
+#include <variant>
 
 namespace veldor::lan {
 
@@ -27,6 +28,32 @@ json* compte_de_l_invitation(std::vector<json>& comptes, const json& invitation)
            (texte_de(compte, "id") == collaborateur || minuscules(texte_de(compte, "identifiant")) == identifiant);
   });
   return it == comptes.end() ? nullptr : &*it;
+}
+
+// A failure that may be a guess: counted, and kept on disk so that a restart
+// does not start the count afresh.
+void noter_echec(WifiState& etat, std::string_view identifiant, const DemandeApi& demande, std::int64_t maintenant) {
+  etat.tentatives.echec(identifiant, demande.adresse_client, maintenant);
+  sauver_etat_wifi(etat);
+}
+
+// The account a salt or sign-in request names, once neither its identifier
+// nor the client's address must wait; an unknown name is refused with
+// `inconnu` and counts as a failure of the address.
+std::variant<json*, ReponseHttp> compte_essaye(WifiState& etat, const std::string& identifiant,
+                                               const DemandeApi& demande, std::int64_t maintenant,
+                                               ReponseHttp inconnu) {
+  json* compte = compte_par_identifiant(etat.comptes, identifiant);
+  // Only accounts have a counter of their own: unknown names would fill the table.
+  const std::string_view cle = compte != nullptr ? std::string_view(identifiant) : std::string_view();
+  if (const auto attente = etat.tentatives.attente(cle, demande.adresse_client, maintenant)) {
+    return refus_tentatives(*attente, maintenant);
+  }
+  if (compte == nullptr) {
+    noter_echec(etat, {}, demande, maintenant);
+    return inconnu;
+  }
+  return compte;
 }
 
 bool a_mot_de_passe(const json& compte) { return !texte_de(compte, "mot_de_passe_hash_hex").empty(); }
@@ -57,10 +84,12 @@ ReponseHttp route_info(WifiState& etat, const DemandeApi&, std::int64_t) {
                            });
 }
 
-ReponseHttp route_sel(WifiState& etat, const DemandeApi& demande, std::int64_t) {
+ReponseHttp route_sel(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
   const std::string identifiant = minuscules(rogner(parametre(demande.requete, "identifiant")));
-  const json* compte = compte_par_identifiant(etat.comptes, identifiant);
-  if (compte == nullptr) return refus(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  auto essai = compte_essaye(etat, identifiant, demande, maintenant,
+                             refus(404, "Identifiant collaborateur introuvable sur l'appareil maître."));
+  if (auto* refus_essai = std::get_if<ReponseHttp>(&essai)) return std::move(*refus_essai);
+  const json* compte = std::get<json*>(essai);
   if (!compte_actif(*compte)) return refus(403, "Ce compte a été révoqué par le Propriétaire.");
   return reponse_json(200, json{
                                {"ok", true},
@@ -71,10 +100,15 @@ ReponseHttp route_sel(WifiState& etat, const DemandeApi& demande, std::int64_t) 
 }
 
 ReponseHttp route_rejoindre(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
+  // The code is what is guessed here: only the address has a counter.
+  if (const auto attente = etat.tentatives.attente({}, demande.adresse_client, maintenant)) {
+    return refus_tentatives(*attente, maintenant);
+  }
   const std::string code = rogner(texte_de(demande.corps, "code"));
   const auto invitation = std::find_if(etat.invitations.begin(), etat.invitations.end(),
                                        [&](const json& i) { return i.is_object() && texte_de(i, "code") == code; });
   if (invitation == etat.invitations.end()) {
+    noter_echec(etat, {}, demande, maintenant);
     return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
   }
   const std::string statut = texte_de(*invitation, "statut");
@@ -114,15 +148,20 @@ ReponseHttp route_connexion(WifiState& etat, const DemandeApi& demande, std::int
                                  ? premiers_caracteres(appareil->get<std::string>(), 80)
                                  : std::string("Appareil collaborateur");
 
-  json* compte = compte_par_identifiant(etat.comptes, identifiant);
-  if (compte == nullptr) return refus(401, "Identifiant introuvable sur l'appareil maître.");
+  auto essai = compte_essaye(etat, identifiant, demande, maintenant,
+                             refus(401, "Identifiant introuvable sur l'appareil maître."));
+  if (auto* refus_essai = std::get_if<ReponseHttp>(&essai)) return std::move(*refus_essai);
+  json* compte = std::get<json*>(essai);
   if (!compte_actif(*compte)) return refus(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
-  if (!secrets_egaux(texte_de(corps, "pin_hash_hex"), texte_de(*compte, "pin_hash_hex"))) {
-    return refus(401, "Code PIN incorrect.");
-  }
-  if (a_mot_de_passe(*compte) &&
-      !secrets_egaux(texte_de(corps, "mot_de_passe_hash_hex"), texte_de(*compte, "mot_de_passe_hash_hex"))) {
-    return refus(401, "Mot de passe incorrect.");
+  const bool pin_faux = !secrets_egaux(texte_de(corps, "pin_hash_hex"), texte_de(*compte, "pin_hash_hex"));
+  if (pin_faux || (a_mot_de_passe(*compte) && !secrets_egaux(texte_de(corps, "mot_de_passe_hash_hex"),
+                                                             texte_de(*compte, "mot_de_passe_hash_hex")))) {
+    // Past a first failure, one text for both: otherwise the PIN could be
+    // found first and the password after it.
+    const bool deja_surveille = etat.tentatives.surveille(identifiant, maintenant);
+    noter_echec(etat, identifiant, demande, maintenant);
+    if (deja_surveille) return refus(401, "Code PIN ou mot de passe incorrect.");
+    return refus(401, pin_faux ? "Code PIN incorrect." : "Mot de passe incorrect.");
   }
   if (est_vrai(*compte, "premier_acces")) {
     if (nouveau_sel.empty() || nouveau_pin.empty() || nouveau_mdp.empty()) {
@@ -147,6 +186,7 @@ ReponseHttp route_connexion(WifiState& etat, const DemandeApi& demande, std::int
   json session = nouvelle_session(*compte, std::move(nom_appareil), maintenant);
   const std::string jeton = session["token"];
   etat.sessions.push_back(std::move(session));
+  etat.tentatives.succes(identifiant);
   sauver_etat_wifi(etat);
   return reponse_json(200, json{
                                {"ok", true},
@@ -158,8 +198,9 @@ ReponseHttp route_connexion(WifiState& etat, const DemandeApi& demande, std::int
 }
 
 ReponseHttp route_deconnexion(WifiState& etat, const DemandeApi& demande, std::int64_t) {
-  revoquer_jeton(etat, demande.jeton);
-  sauver_etat_wifi(etat);
+  // Without a session to end there is nothing to write: any device could
+  // otherwise make the host rewrite its file, lock held, without end.
+  if (revoquer_jeton(etat, demande.jeton)) sauver_etat_wifi(etat);
   return reponse_json(200, json{{"ok", true}});
 }
 

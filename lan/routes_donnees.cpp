@@ -54,7 +54,7 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
   if (record == nullptr || !record->is_object()) return refus(400, "Enregistrement manquant.");
   const std::string id = texte_de(*record, "id");
   if (id.empty()) return refus(400, "Identifiant d'enregistrement manquant.");
-  const auto base_version = entier_positif_ou_nul(m.corps, "base_version");
+  auto base_version = entier_positif_ou_nul(m.corps, "base_version");
   if (base_version && *base_version > entier_exact_max) return refus(400, "Version invalide.");
   const bool force = est_vrai(m.corps, "force");
 
@@ -66,6 +66,9 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
   std::string cree_le = m.maintenant;
   if (trouvee != lignes.end()) {
     const std::int64_t actuelle = entier_positif_ou_nul(*trouvee, "version_enregistrement").value_or(1);
+    // A version from the future would make every other guest's edit of
+    // this record a conflict: it counts as the current one.
+    if (base_version) base_version = std::min(*base_version, actuelle);
     if (base_version && !force && *base_version < actuelle) {
       return reponse_json(409, json{
                                    {"ok", false},
@@ -78,7 +81,7 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
     // Both are at most 2^53 - 1 here, so the sum cannot overflow; a version
     // the interface could not hold exactly is refused.
     if (actuelle > entier_exact_max) return refus(400, "Version invalide.");
-    nouvelle_version = std::max(actuelle, base_version.value_or(actuelle)) + 1;
+    nouvelle_version = actuelle + 1;
     if (nouvelle_version > entier_exact_max) return refus(400, "Version invalide.");
     cree_le = texte_ou(*trouvee, "cree_le", m.maintenant.c_str());
   }
@@ -89,6 +92,7 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
   stockee["cree_le"] = cree_le;
   stockee["modifie_le"] = m.maintenant;
   stockee["est_formation"] = false;
+  stockee["est_exemple"] = false;
   if (trouvee != lignes.end()) {
     *trouvee = stockee;
   } else {
@@ -158,8 +162,10 @@ ReponseHttp route_snapshot(WifiState& etat, const DemandeApi& demande, std::int6
 ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
   auto validation = valider_session(etat, demande.jeton, maintenant);
   if (auto* refus_session = std::get_if<ReponseHttp>(&validation)) return std::move(*refus_session);
-  const json& session = *std::get<SessionValide>(validation).session;
-  const std::string role = texte_ou(session, "role", "lecteur");
+  const auto& valide = std::get<SessionValide>(validation);
+  const json& session = *valide.session;
+  // The account as the owner's last push left it, not as it was at sign-in.
+  const std::string role = texte_ou(*valide.compte, "role", "operateur");
   const json& corps = demande.corps;
   const std::string type = texte_de(corps, "type");
   if (role == "lecteur") return refus(403, "Rôle Lecteur : accès strictement en lecture seule.");

@@ -125,10 +125,14 @@ bool session_connue(const WifiState& etat, std::string_view jeton) {
   });
 }
 
-void revoquer_jeton(WifiState& etat, std::string_view jeton) {
+bool revoquer_jeton(WifiState& etat, std::string_view jeton) {
+  bool revoquee = false;
   for (json& session : etat.sessions) {
-    if (secrets_egaux(texte_de(session, "token"), jeton)) session["revoquee"] = true;
+    if (!secrets_egaux(texte_de(session, "token"), jeton) || est_vrai(session, "revoquee")) continue;
+    session["revoquee"] = true;
+    revoquee = true;
   }
+  return revoquee;
 }
 
 }  // namespace veldor::lan

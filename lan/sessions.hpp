@@ -50,7 +50,8 @@ std::variant<SessionValide, ReponseHttp> valider_session(WifiState& etat, std::s
 // Whether a session not yet revoked holds `jeton`; changes nothing.
 bool session_connue(const WifiState& etat, std::string_view jeton);
 
-// Revokes every session holding `jeton` (the state file is left to the caller).
-void revoquer_jeton(WifiState& etat, std::string_view jeton);
+// Revokes every session holding `jeton` (the state file is left to the caller);
+// whether one was live until now.
+bool revoquer_jeton(WifiState& etat, std::string_view jeton);
 
 }  // namespace veldor::lan

@@ -70,6 +70,16 @@ std::variant<std::uint16_t, std::string> Socket::port_local() const {
   return ntohs(adresse.sin_port);
 }
 
+std::optional<std::uint32_t> Socket::adresse_ipv4(Bout bout) const {
+  sockaddr_in adresse{};
+  socklen_t taille = sizeof adresse;
+  auto* brute = reinterpret_cast<sockaddr*>(&adresse);
+  const int lu = bout == Bout::local ? ::getsockname(descripteur_, brute, &taille)
+                                     : ::getpeername(descripteur_, brute, &taille);
+  if (lu != 0 || adresse.sin_family != AF_INET) return std::nullopt;
+  return ntohl(adresse.sin_addr.s_addr);
+}
+
 std::variant<Socket, std::string> ecouter_tcp(std::uint16_t port) {
   Socket ecoute(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!ecoute.valide()) return description_erreur(errno);

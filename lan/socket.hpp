@@ -60,6 +60,11 @@ class Socket {
   // The local port the socket is bound to, or the system's description of the failure.
   std::variant<std::uint16_t, std::string> port_local() const;
 
+  // The IPv4 address (host byte order) of one end of a connection; nothing
+  // when the system cannot tell or the end is not IPv4.
+  enum class Bout { local, distant };
+  std::optional<std::uint32_t> adresse_ipv4(Bout bout) const;
+
  private:
   DescripteurSocket descripteur_ = socket_invalide;
 };

@@ -6,6 +6,7 @@
 #include "lan/limites.hpp"
 #include "lan/operations_appliquees.hpp"
 #include "lan/tampon_partage.hpp"
+#include "lan/tentatives.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -54,6 +55,8 @@ struct WifiState {
   bool file_durable_chargee = false;
   std::uintmax_t octets_file_durable = 0;  // size of its file, to know when to compact it
   std::uint64_t revision = 1;
+  // Failed sign-ins, salts and joins; kept in the state file.
+  Tentatives tentatives;
   bool comptes_modifies = false;
   bool invitations_modifiees = false;
   // What every guest's snapshot answer shares (all but its `compte`), made

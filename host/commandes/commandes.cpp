@@ -58,6 +58,10 @@ void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_
       "revoquer_session_wifi",
       {{"token", TypeArgument::texte}},
       [runtime](const json& a) { return lan::revoquer_session_wifi(*runtime, texte(a, "token")); }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "lever_blocage_wifi",
+      {{"cle", TypeArgument::texte}},
+      [runtime](const json& a) { return lan::lever_blocage_wifi(*runtime, texte(a, "cle")); }});
 }
 
 }  // namespace veldor::commandes

@@ -40,6 +40,7 @@ TEST_F(Commandes, AppelsMalFormesRefusesEnNommantCommandeEtArgument) {
       {"maj_snapshot_wifi", json::object(), "Commande « maj_snapshot_wifi » : argument « snapshotJson » manquant."},
       {"revoquer_session_wifi", json{{"token", 5}},
        "Commande « revoquer_session_wifi » : l'argument « token » doit être un texte."},
+      {"lever_blocage_wifi", json::object(), "Commande « lever_blocage_wifi » : argument « cle » manquant."},
       {"demarrer_serveur", json::object(), "Commande native inconnue : « demarrer_serveur »."},
   };
   for (const auto& [commande, arguments, message] : cas) {
@@ -56,12 +57,13 @@ TEST_F(Commandes, CommandesDePartageRepondentDuTexteJson) {
     return std::holds_alternative<json>(resultat) ? std::get<json>(resultat) : json();
   };
   EXPECT_EQ(valeur("etat_serveur_wifi"),
-            R"({"actif":false,"ip":"127.0.0.1","port":47820,"revision":1,"sessions":[],"url_base":""})");
+            R"({"actif":false,"blocages":[],"ip":"127.0.0.1","port":47820,"revision":1,"sessions":[],"url_base":""})");
   EXPECT_EQ(valeur("tirer_mutations_wifi"),
             R"({"comptes_maj":null,"invitations_maj":null,"mutations":[],"revision":1,"sessions":[]})");
   EXPECT_EQ(valeur("maj_snapshot_wifi", json{{"snapshotJson", R"({"app_nom":"X"})"}}), R"({"ok":true,"revision":2})");
   EXPECT_EQ(runtime->etat.app_nom, "X");
   EXPECT_TRUE(valeur("revoquer_session_wifi", json{{"token", "abc"}}).is_null());
+  EXPECT_EQ(valeur("lever_blocage_wifi", json{{"cle", "192.168.1.20"}}), R"({"leve":false})");
   EXPECT_TRUE(valeur("arreter_serveur_wifi").is_null());
 
   const std::string invalide = erreur_de(repartiteur.executer("maj_snapshot_wifi", json{{"snapshotJson", "{\"a\":"}}));

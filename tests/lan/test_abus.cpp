@@ -112,16 +112,17 @@ TEST(Abus, AfflueDeConnexionsVolumineusesSansBloquerLInformation) {
   std::string corps = R"({"identifiant":"personne","pin_hash_hex":"0","bourrage":[)";
   while (corps.size() < 4'000'000) corps += R"({"a":[1,2,3],"b":"texte"},)";
   corps += "0]}";
-  // Each is refused for its unknown account (401) or, past the body budget,
-  // as too large for now (503, or closed while it is still being sent).
+  // Each is refused for its unknown account (401, then 429 once the address
+  // has failed too often) or, past the body budget, as too large for now
+  // (503, or closed while it is still being sent).
   std::atomic<int> refusees{0};
   std::atomic<int> autres{0};
   std::vector<std::thread> afflux;
   for (int i = 0; i < 40; ++i) {
     afflux.emplace_back([&] {
       const int code = requete(serveur.port(), "POST", "/api/wifi/login", corps).code;
-      if (code == 401) ++refusees;
-      if (code != 401 && code != 503 && code != 0) ++autres;
+      if (code == 401 || code == 429) ++refusees;
+      if (code != 401 && code != 429 && code != 503 && code != 0) ++autres;
     });
   }
   for (int i = 0; i < 5; ++i) {
@@ -148,8 +149,9 @@ TEST(Abus, VersionsHorsDesEntiersExactsRefusees) {
       {"plus grand entier signé", 9223372036854775807LL, "v1", 5, 400, 5},
       {"plus grand entier non signé", 18446744073709551615ULL, "v1", 5, 400, 5},
       {"2^53", max + 1, "v1", 5, 400, 5},
-      {"2^53 - 1 sur une fiche existante", max, "v1", 5, 400, 5},
-      {"2^53 - 2", max - 1, "v1", 5, 200, max},
+      // Bases within range but above the stored version count as the stored version.
+      {"2^53 - 1 sur une fiche existante", max, "v1", 5, 200, 6},
+      {"2^53 - 2", max - 1, "v1", 5, 200, 6},
       {"2^53 - 1 sur une fiche nouvelle", max, "v-neuve", 5, 200, 1},
       {"2^53 sur une fiche nouvelle", max + 1, "v-neuve", 5, 400, nullptr},
       {"version stockée au plafond", nullptr, "v1", max, 400, max},

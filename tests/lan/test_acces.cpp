@@ -153,6 +153,9 @@ TEST(Connexion, RefusDansLOrdre) {
     const auto reponse = serveur.post("/api/wifi/login", c.corps);
     EXPECT_EQ(reponse.code, c.code) << c.corps.dump();
     EXPECT_EQ(erreur(reponse), c.erreur) << c.corps.dump();
+    // Each case as a first failure: past one, refusals of an identifier read alike.
+    lan::lever_blocage_wifi(serveur.runtime(), c.corps["identifiant"].get<std::string>());
+    lan::lever_blocage_wifi(serveur.runtime(), "127.0.0.1");
   }
   EXPECT_TRUE(sessions_actives(serveur).empty());
   EXPECT_FALSE(serveur.tirer()["comptes_maj"].is_array());

@@ -107,7 +107,8 @@ TEST(Mutations, VersionsEtConflits) {
       {"base plus ancienne forcée", {{"base_version", 3}, {"force", true}}, "v1", 200, 6},
       {"force non booléen", {{"base_version", 3}, {"force", "true"}}, "v1", 409, 5},
       {"base égale", {{"base_version", 5}}, "v1", 200, 6},
-      {"base plus récente", {{"base_version", 7}}, "v1", 200, 8},
+      // A base above the stored version counts as the stored version.
+      {"base plus récente", {{"base_version", 7}}, "v1", 200, 6},
       {"sans base", json::object(), "v1", 200, 6},
       {"base en texte ignorée", {{"base_version", "3"}}, "v1", 200, 6},
       {"base négative ignorée", {{"base_version", -1}}, "v1", 200, 6},
@@ -141,7 +142,8 @@ TEST(Mutations, VersionsEtConflits) {
                         {"op_uuid", op},
                         {"cree_le", c.id == "v1" ? "2026-01-01T00:00:00.000Z" : maintenant_iso},
                         {"modifie_le", maintenant_iso},
-                        {"est_formation", false}};
+                        {"est_formation", false},
+                        {"est_exemple", false}};
     EXPECT_EQ(stockee, attendue) << c.nom;
     EXPECT_EQ(reponse.corps_json(), (json{{"ok", true}, {"record", attendue}, {"revision", revision.get<int>() + 1}}))
         << c.nom;

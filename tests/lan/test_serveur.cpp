@@ -87,7 +87,7 @@ TEST(CycleDeVie, DemarrerArreterRedemarrer) {
   auto runtime = std::make_shared<lan::WifiRuntime>();
   runtime->horloge = [] { return instant_depart; };
   EXPECT_EQ(std::get<json>(lan::etat_serveur_wifi(*runtime)),
-            R"({"actif":false,"ip":"127.0.0.1","port":47820,"revision":1,"sessions":[],"url_base":""})");
+            R"({"actif":false,"blocages":[],"ip":"127.0.0.1","port":47820,"revision":1,"sessions":[],"url_base":""})");
 
   const json premier = demarrer(runtime, port_libre(), snapshot_essai().dump());
   ASSERT_EQ(premier["actif"], true);
