@@ -2,7 +2,8 @@
 ; program under the user's own programs folder, one Start-menu shortcut.
 ; Removal leaves the user's data (LOCALAPPDATA\VELDOR) where it is.
 ; makensis gets VERSION, EXECUTABLE, CHARGEUR, ICONE and SORTIE with -D.
-Unicode true
+; A 64-bit setup, like the program it installs (and what a 64-bit-only Wine runs).
+Target amd64-unicode
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 
@@ -62,11 +63,9 @@ Section "Application"
 SectionEnd
 
 ; The window needs Microsoft's WebView2 runtime, installed for the machine
-; (64-bit registry view) or for this user alone.
+; or for this user alone.
 Function .onInstSuccess
-  SetRegView 64
   ReadRegStr $0 HKLM "SOFTWARE\WOW6432Node\${CLE_WEBVIEW2}" "pv"
-  SetRegView lastused
   ${If} $0 == ""
   ${OrIf} $0 == "0.0.0.0"
     ReadRegStr $0 HKCU "Software\${CLE_WEBVIEW2}" "pv"
