@@ -4,7 +4,9 @@
 
 #include <WebView2.h>
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -53,22 +55,20 @@ class Com {
   T* pointeur_ = nullptr;
 };
 
-template <typename Interface, typename Methode>
-class Rappel;
-
-template <typename Interface, typename... Arguments>
-class Rappel<Interface, HRESULT (Interface::*)(Arguments...)> final : public Interface {
+// An object made with `new` and handed out as the COM interfaces listed, each
+// with its IID in the same order; the first one also stands for IUnknown.
+template <typename... Interfaces>
+class ObjetCom : public Interfaces... {
  public:
-  Rappel(REFIID iid, std::function<HRESULT(Arguments...)> fonction) : iid_(iid), fonction_(std::move(fonction)) {}
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** objet) override {
-    if (iid == IID_IUnknown || iid == iid_) {
-      *objet = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
+    void* const interfaces[] = {static_cast<Interfaces*>(this)...};
+    *objet = iid == IID_IUnknown ? interfaces[0] : nullptr;
+    for (std::size_t rang = 0; rang < iids_.size() && *objet == nullptr; ++rang) {
+      if (iid == iids_[rang]) *objet = interfaces[rang];
     }
-    *objet = nullptr;
-    return E_NOINTERFACE;
+    if (*objet == nullptr) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
   }
   ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
   ULONG STDMETHODCALLTYPE Release() override {
@@ -76,12 +76,28 @@ class Rappel<Interface, HRESULT (Interface::*)(Arguments...)> final : public Int
     if (restantes == 0) delete this;
     return restantes;
   }
+
+ protected:
+  explicit ObjetCom(std::array<IID, sizeof...(Interfaces)> iids) : iids_(iids) {}
+  virtual ~ObjetCom() = default;
+
+ private:
+  std::array<IID, sizeof...(Interfaces)> iids_;
+  std::atomic<ULONG> references_{1};
+};
+
+template <typename Interface, typename Methode>
+class Rappel;
+
+template <typename Interface, typename... Arguments>
+class Rappel<Interface, HRESULT (Interface::*)(Arguments...)> final : public ObjetCom<Interface> {
+ public:
+  Rappel(REFIID iid, std::function<HRESULT(Arguments...)> fonction)
+      : ObjetCom<Interface>({iid}), fonction_(std::move(fonction)) {}
   HRESULT STDMETHODCALLTYPE Invoke(Arguments... arguments) override { return fonction_(arguments...); }
 
  private:
-  IID iid_;
   std::function<HRESULT(Arguments...)> fonction_;
-  std::atomic<ULONG> references_{1};
 };
 
 // A handler of interface `Interface` (its IID in `iid`) that calls `fonction`.

@@ -23,6 +23,10 @@ namespace veldor::plateforme {
 namespace {
 
 constexpr const wchar_t* classe_fenetre = L"VeldorOrvanelFenetre";
+// The interface's own origin, served from the asset table; it must never
+// change between runs, or the web view's IndexedDB would be lost.
+constexpr const wchar_t* schema_application = L"veldor";
+constexpr const char* origine_application = "veldor://app";
 constexpr UINT message_reponse = WM_APP + 1;  // lParam: the answer's JSON, a std::string to delete
 constexpr DWORD style_fenetre = WS_OVERLAPPEDWINDOW;
 
@@ -128,6 +132,10 @@ LRESULT CALLBACK procedure_fenetre(HWND fenetre, UINT message, WPARAM wparam, LP
     case WM_SIZE:
       ajuster_vue(*etat);
       return 0;
+    case WM_SETFOCUS:
+      // Keys typed after coming back to the window go to the page.
+      if (etat->controleur) etat->controleur->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+      return 0;
     case message_reponse: {
       const std::unique_ptr<std::string> reponse(reinterpret_cast<std::string*>(lparam));
       if (etat->vue) etat->vue->PostWebMessageAsJson(utf16(*reponse).c_str());
@@ -217,13 +225,16 @@ HRESULT preparer_vue(EtatFenetre& etat, HRESULT resultat, ICoreWebView2Controlle
   }
   regler_vue(etat);
   EventRegistrationToken jeton{};
-  etat.vue->AddWebResourceRequestedFilter(utf16(etat.origine + "/*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
-  etat.vue->add_WebResourceRequested(
-      rappel<ICoreWebView2WebResourceRequestedEventHandler>(
-          IID_ICoreWebView2WebResourceRequestedEventHandler,
-          [&etat](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* a) { return servir_ressource(etat, a); })
-          .get(),
-      &jeton);
+  // A development build loads the interface from the Vite server instead.
+  if (etat.origine == origine_application) {
+    etat.vue->AddWebResourceRequestedFilter(utf16(etat.origine + "/*").c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    etat.vue->add_WebResourceRequested(
+        rappel<ICoreWebView2WebResourceRequestedEventHandler>(
+            IID_ICoreWebView2WebResourceRequestedEventHandler,
+            [&etat](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* a) { return servir_ressource(etat, a); })
+            .get(),
+        &jeton);
+  }
   etat.vue->add_NavigationStarting(
       rappel<ICoreWebView2NavigationStartingEventHandler>(
           IID_ICoreWebView2NavigationStartingEventHandler,
@@ -320,8 +331,7 @@ void executer_fenetre(const ConfigurationFenetre& configuration, const ressource
   etat.pool = &pool;
   etat.fenetre = creer_fenetre(etat);
 
-  const std::wstring schema = utf16(etat.origine.substr(0, etat.origine.find(':')));
-  const auto options = options_environnement(schema.c_str(), utf16(etat.origine).c_str());
+  const auto options = options_environnement(schema_application, utf16(origine_application).c_str());
   const HRESULT creation = fonction_du_chargeur<FonctionCreation>(chargeur, "CreateCoreWebView2EnvironmentWithOptions")(
       nullptr, configuration.dossier_donnees_web.c_str(), options.get(),
       rappel<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(

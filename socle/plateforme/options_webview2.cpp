@@ -2,7 +2,6 @@
 // loader asks of its caller: plain COM objects, since MinGW has no WRL.
 #include "socle/plateforme/com_webview2.hpp"
 
-#include <atomic>
 #include <cwchar>
 #include <string>
 
@@ -20,35 +19,10 @@ HRESULT copier(const std::wstring& texte, LPWSTR* sortie) {
   return S_OK;
 }
 
-class Compteur {
- public:
-  ULONG prendre() { return ++references_; }
-  ULONG rendre() { return --references_; }
-
- private:
-  std::atomic<ULONG> references_{1};
-};
-
-class EnregistrementSchema final : public ICoreWebView2CustomSchemeRegistration {
+class EnregistrementSchema final : public ObjetCom<ICoreWebView2CustomSchemeRegistration> {
  public:
   EnregistrementSchema(std::wstring schema, std::wstring origine)
-      : schema_(std::move(schema)), origine_(std::move(origine)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** sortie) override {
-    if (iid != IID_IUnknown && iid != IID_ICoreWebView2CustomSchemeRegistration) {
-      *sortie = nullptr;
-      return E_NOINTERFACE;
-    }
-    *sortie = static_cast<ICoreWebView2CustomSchemeRegistration*>(this);
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return compteur_.prendre(); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG restantes = compteur_.rendre();
-    if (restantes == 0) delete this;
-    return restantes;
-  }
+      : ObjetCom({IID_ICoreWebView2CustomSchemeRegistration}), schema_(std::move(schema)), origine_(std::move(origine)) {}
 
   HRESULT STDMETHODCALLTYPE get_SchemeName(LPWSTR* nom) override { return copier(schema_, nom); }
   HRESULT STDMETHODCALLTYPE get_TreatAsSecure(BOOL* oui) override { return (*oui = TRUE, S_OK); }
@@ -65,33 +39,16 @@ class EnregistrementSchema final : public ICoreWebView2CustomSchemeRegistration 
   HRESULT STDMETHODCALLTYPE SetAllowedOrigins(UINT32, LPCWSTR*) override { return E_NOTIMPL; }
 
  private:
-  Compteur compteur_;
   std::wstring schema_;
   std::wstring origine_;
 };
 
-class OptionsEnvironnement final : public ICoreWebView2EnvironmentOptions, public ICoreWebView2EnvironmentOptions4 {
+class OptionsEnvironnement final
+    : public ObjetCom<ICoreWebView2EnvironmentOptions, ICoreWebView2EnvironmentOptions4> {
  public:
-  explicit OptionsEnvironnement(Com<ICoreWebView2CustomSchemeRegistration> schema) : schema_(std::move(schema)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** sortie) override {
-    if (iid == IID_IUnknown || iid == IID_ICoreWebView2EnvironmentOptions) {
-      *sortie = static_cast<ICoreWebView2EnvironmentOptions*>(this);
-    } else if (iid == IID_ICoreWebView2EnvironmentOptions4) {
-      *sortie = static_cast<ICoreWebView2EnvironmentOptions4*>(this);
-    } else {
-      *sortie = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return compteur_.prendre(); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG restantes = compteur_.rendre();
-    if (restantes == 0) delete this;
-    return restantes;
-  }
+  explicit OptionsEnvironnement(Com<ICoreWebView2CustomSchemeRegistration> schema)
+      : ObjetCom({IID_ICoreWebView2EnvironmentOptions, IID_ICoreWebView2EnvironmentOptions4}),
+        schema_(std::move(schema)) {}
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* valeur) override { return copier(L"", valeur); }
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR) override { return E_NOTIMPL; }
@@ -122,7 +79,6 @@ class OptionsEnvironnement final : public ICoreWebView2EnvironmentOptions, publi
   }
 
  private:
-  Compteur compteur_;
   Com<ICoreWebView2CustomSchemeRegistration> schema_;
 };
 

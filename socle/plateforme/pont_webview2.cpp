@@ -1,5 +1,6 @@
 #include "socle/plateforme/pont_webview2.hpp"
 
+#include <charconv>
 #include <variant>
 
 namespace veldor::plateforme {
@@ -31,23 +32,17 @@ const std::string_view script_pont_webview2 = R"JS((() => {
 
 namespace {
 
-int valeur_hexa(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "%41" → "A"; a "%" not followed by two hex digits stays as it is.
 std::string decoder_pourcents(std::string_view texte) {
   std::string sortie;
   sortie.reserve(texte.size());
   for (std::size_t i = 0; i < texte.size(); ++i) {
     if (texte[i] == '%' && i + 2 < texte.size()) {
-      const int haut = valeur_hexa(texte[i + 1]);
-      const int bas = valeur_hexa(texte[i + 2]);
-      if (haut >= 0 && bas >= 0) {
-        sortie += static_cast<char>(haut * 16 + bas);
+      const char* chiffres = texte.data() + i + 1;
+      unsigned octet = 0;
+      const auto [fin, erreur] = std::from_chars(chiffres, chiffres + 2, octet, 16);
+      if (erreur == std::errc() && fin == chiffres + 2) {
+        sortie += static_cast<char>(octet);
         i += 2;
         continue;
       }
