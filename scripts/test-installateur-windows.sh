@@ -48,14 +48,21 @@ for attendu in 'DisplayName    REG_SZ    VELDOR Orvanel Pro' 'Publisher    REG_S
   [[ $entree == *"$attendu"* ]] || echec "entrée de désinstallation sans « $attendu » : $entree"
 done
 
+# Starts a program that must fail at once with a start-up message beginning with $2.
+demarrage_refuse() {
+  local statut=0 message
+  timeout 10 "$wine" "$1" >"$essai/sortie" 2>"$essai/erreurs" || statut=$?
+  message=$(tr -d '\r' <"$essai/erreurs")
+  ((statut != 0 && statut != 124)) || echec "statut $statut de $1 (attendu : échec, avant 10 s)"
+  [[ $message == "Erreur au démarrage de l'application VELDOR: $2"* ]] || echec "message de démarrage inattendu : $message"
+  echo "$1 : statut $statut, « $message »"
+}
+
 # Under Wine there is no WebView2 runtime: the program must say so and stop.
-statut=0
-timeout 10 "$wine" "$programmes/veldor-orvanel.exe" >"$essai/sortie" 2>"$essai/erreurs" || statut=$?
-message=$(tr -d '\r' <"$essai/erreurs")
-((statut != 0 && statut != 124)) || echec "statut $statut du programme installé (attendu : échec, avant 10 s)"
-[[ $message == "Erreur au démarrage de l'application VELDOR: le runtime Microsoft Edge WebView2 est introuvable : "* ]] ||
-  echec "message de démarrage inattendu : $message"
-echo "Programme installé sans runtime WebView2 : statut $statut, « $message »"
+demarrage_refuse "$programmes/veldor-orvanel.exe" "le runtime Microsoft Edge WebView2 est introuvable : "
+# Without its loader beside it, the program names the missing file.
+cp "$dossier/veldor-orvanel.exe" "$essai/"
+demarrage_refuse "$essai/veldor-orvanel.exe" "WebView2Loader.dll est introuvable à côté de l'exécutable"
 
 mkdir -p "$donnees"
 echo "à garder" >"$donnees/fiche-conservee.txt"
