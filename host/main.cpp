@@ -8,8 +8,8 @@
 #include "lan/wifi_runtime.hpp"
 
 #include <exception>
-#include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -40,7 +40,8 @@ int main() {
     veldor::plateforme::executer_fenetre(configuration, table, repartiteur);
     return 0;
   } catch (const std::exception& erreur) {
-    std::cerr << "Erreur au démarrage de l'application VELDOR: " << erreur.what() << std::endl;
+    veldor::plateforme::signaler_erreur_demarrage(std::string("Erreur au démarrage de l'application VELDOR: ") +
+                                                  erreur.what());
     return 1;
   }
 }

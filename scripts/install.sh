@@ -11,6 +11,7 @@ paquets=(
   xvfb xauth webkit2gtk-driver chromium poppler-utils zbar-tools librsvg2-bin
   dpkg-dev lintian desktop-file-utils appstream x11-utils
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest
+  nsis icoutils
   clang libclang-rt-14-dev llvm
 )
 

@@ -25,4 +25,8 @@ struct ConfigurationFenetre {
 void executer_fenetre(const ConfigurationFenetre& configuration, const ressources::TableRessources& table,
                       const pont::RepartiteurCommandes& repartiteur);
 
+// Tells the user why the application could not start: on the error stream,
+// and on Windows in a message box when nobody reads that stream.
+void signaler_erreur_demarrage(const std::string& message);
+
 }  // namespace veldor::plateforme

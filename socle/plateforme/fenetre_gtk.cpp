@@ -10,6 +10,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -91,7 +92,7 @@ gboolean recevoir_appel(WebKitUserContentManager*, JSCValue* message, WebKitScri
   // Only the application's own page may reach the native commands.
   const char* adresse = webkit_web_view_get_uri(contexte->vue);
   if (adresse == nullptr || !std::string_view(adresse).starts_with(contexte->origine_autorisee)) {
-    webkit_script_message_reply_return_error_message(reponse, "Pont natif refusé à cette page.");
+    webkit_script_message_reply_return_error_message(reponse, refus_pont);
     return TRUE;
   }
   std::unique_ptr<char, decltype(&g_free)> texte(jsc_value_to_string(message), g_free);
@@ -196,5 +197,7 @@ void executer_fenetre(const ConfigurationFenetre& configuration, const ressource
   gtk_main();
   g_object_unref(contexte_web);
 }
+
+void signaler_erreur_demarrage(const std::string& message) { std::cerr << message << std::endl; }
 
 }  // namespace veldor::plateforme

@@ -9,6 +9,9 @@ namespace veldor::plateforme {
 
 inline constexpr std::string_view nom_canal_pont = "veldorPont";
 
+// The answer to a page of any other origin.
+inline constexpr const char* refus_pont = "Pont natif refusé à cette page.";
+
 inline constexpr std::string_view script_pont = R"JS((() => {
   const canal = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.veldorPont;
   if (!canal) return;
