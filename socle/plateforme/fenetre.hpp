@@ -25,8 +25,7 @@ struct ConfigurationFenetre {
 void executer_fenetre(const ConfigurationFenetre& configuration, const ressources::TableRessources& table,
                       const pont::RepartiteurCommandes& repartiteur);
 
-// Tells the user why the application could not start: on the error stream,
-// and on Windows in a message box when nobody reads that stream.
+// Tells why the application could not start, on the error stream.
 void signaler_erreur_demarrage(const std::string& message);
 
 }  // namespace veldor::plateforme

@@ -358,17 +358,14 @@ void executer_fenetre(const ConfigurationFenetre& configuration, const ressource
   if (!etat.erreur.empty()) throw std::runtime_error(etat.erreur);
 }
 
+// The error stream only, and no dialog: a missing runtime is told by the
+// installer, which checks for it.
 void signaler_erreur_demarrage(const std::string& message) {
   HANDLE sortie = ::GetStdHandle(STD_ERROR_HANDLE);
-  const bool flux_lu = sortie != nullptr && sortie != INVALID_HANDLE_VALUE && ::GetFileType(sortie) != FILE_TYPE_UNKNOWN;
-  if (flux_lu) {
-    const std::string ligne = message + "\r\n";
-    DWORD ecrits = 0;
-    ::WriteFile(sortie, ligne.data(), static_cast<DWORD>(ligne.size()), &ecrits, nullptr);
-    return;
-  }
-  // Started from the Start menu or Explorer: nobody reads the error stream.
-  ::MessageBoxW(nullptr, utf16(message).c_str(), L"VELDOR Orvanel Pro", MB_OK | MB_ICONERROR);
+  if (sortie == nullptr || sortie == INVALID_HANDLE_VALUE) return;
+  const std::string ligne = message + "\r\n";
+  DWORD ecrits = 0;
+  ::WriteFile(sortie, ligne.data(), static_cast<DWORD>(ligne.size()), &ecrits, nullptr);
 }
 
 }  // namespace veldor::plateforme
