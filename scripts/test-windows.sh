@@ -13,7 +13,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
 
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# zlib is looked up again each time: a folder configured before it was linked
+# statically would keep the DLL's import library.
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -UZLIB_LIBRARY_RELEASE -UZLIB_LIBRARY_DEBUG \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DVELDOR_SOURCES_BROTLI="$racine/build-sources/brotli" \
   -DVELDOR_GENERATEUR_TABLE="${VELDOR_GENERATEUR_TABLE:-$racine/build/generer_table_ressources}" \
