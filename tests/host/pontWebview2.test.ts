@@ -57,13 +57,13 @@ describe("pont de la fenêtre Windows", () => {
     const second = pont!.invoke("ouvrir_url_externe", { url: "https://exemple.invalid/" });
     const sansArguments = pont!.invoke("arreter_serveur_wifi");
     expect(envoyes.map((m) => m.commande)).toEqual(["etat_serveur_wifi", "ouvrir_url_externe", "arreter_serveur_wifi"]);
-    expect(envoyes[1].args).toEqual({ url: "https://exemple.invalid/" });
-    expect(envoyes[2].args).toEqual({});
+    expect(envoyes[1]!.args).toEqual({ url: "https://exemple.invalid/" });
+    expect(envoyes[2]!.args).toEqual({});
     expect(new Set(envoyes.map((m) => m.id)).size).toBe(3);
 
-    repondre({ id: envoyes[2].id, ok: true, valeur: null });
-    repondre({ id: envoyes[1].id, ok: false, erreur: "Ouverture externe refusée." });
-    repondre({ id: envoyes[0].id, ok: true, valeur: '{"actif":false}' });
+    repondre({ id: envoyes[2]!.id, ok: true, valeur: null });
+    repondre({ id: envoyes[1]!.id, ok: false, erreur: "Ouverture externe refusée." });
+    repondre({ id: envoyes[0]!.id, ok: true, valeur: '{"actif":false}' });
     await expect(sansArguments).resolves.toBeNull();
     await expect(second).rejects.toBe("Ouverture externe refusée.");
     await expect(premier).resolves.toBe('{"actif":false}');
@@ -72,7 +72,7 @@ describe("pont de la fenêtre Windows", () => {
   it("ignore les réponses qui ne correspondent à aucun appel en cours", async () => {
     const { envoyes, repondre, pont } = page();
     const appel = pont!.invoke("tirer_mutations_wifi", {});
-    const numero = envoyes[0].id;
+    const numero = envoyes[0]!.id;
     repondre("texte");
     repondre(null);
     repondre({ id: numero + 1, ok: false, erreur: "pas pour cet appel" });
