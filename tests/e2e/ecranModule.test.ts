@@ -171,9 +171,12 @@ describe("liste d'un module", () => {
     await page.keyboard.press("Escape");
     await outils.waitFor({ state: "detached" });
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe("Outils ▾");
-    // The shell's back action closes the menu before anything else.
+    // The shell's back action closes the menu before anything else (once the
+    // menu is there, as it is for any hand pressing back).
     await page.getByRole("button", { name: "Outils ▾" }).click();
+    await outils.waitFor();
     await retourShell(page);
+    await outils.waitFor({ state: "detached" });
     expect(await page.getByRole("button", { name: "Outils ▾" }).isVisible()).toBe(true);
 
     await page.getByRole("button", { name: "Actions pour VOEU-ORV-002" }).click();
