@@ -165,7 +165,15 @@ export class Session {
     );
   }
 
-  cliquer(element: string) {
+  /**
+   * Clicks like a user, once the element is in the middle of the view: the
+   * driver's own scrolling puts it at the bottom edge, where a fraction of a
+   * pixel past that edge makes it "not interactable".
+   */
+  async cliquer(element: string) {
+    await this.executer(`arguments[0].scrollIntoView({ block: "center", inline: "nearest" });`, {
+      "element-6066-11e4-a52e-4f735466cecf": element,
+    });
     return this.pilote.requete("POST", this.chemin(`/element/${element}/click`), {});
   }
 
