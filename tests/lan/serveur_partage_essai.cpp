@@ -41,6 +41,8 @@ int main() {
       resultat = veldor::lan::confirmer_mutations_wifi(*runtime, texte(arguments, "lot"));
     } else if (commande == "revoquer_session_wifi") {
       resultat = veldor::lan::revoquer_session_wifi(*runtime, texte(arguments, "token"));
+    } else if (commande == "lever_blocage_wifi") {
+      resultat = veldor::lan::lever_blocage_wifi(*runtime, texte(arguments, "cle"));
     }
     if (const auto* erreur = std::get_if<veldor::pont::ErreurCommande>(&resultat)) {
       std::cout << json{{"erreur", erreur->message}}.dump() << std::endl;

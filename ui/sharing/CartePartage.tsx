@@ -1,14 +1,13 @@
 // First card of the team screen: start or stop sharing, and the guest
-// devices signed in, each with its revoke button.
+// devices signed in, each with its revoke button, and the sign-ins held back.
 import { useState } from "react";
 import { libelleRole } from "../access/roles";
 import { useShell } from "../socle/ContexteShell";
 import { Icone } from "../socle/Icone";
 import { revoquerAppareil } from "./equipe";
+import { heureAvecSecondes } from "./partage";
+import { ListeBlocages } from "./ListeBlocages";
 import { usePartage } from "./ContextePartage";
-
-const heure = (ms: number): string =>
-  new Date(ms).toLocaleTimeString("fr-FR", { hour: "2-digit", minute: "2-digit", second: "2-digit" });
 
 export function CartePartage({ message, annoncer }: { message: string; annoncer: (message: string) => void }) {
   const { compte } = useShell();
@@ -88,7 +87,7 @@ export function CartePartage({ message, annoncer }: { message: string; annoncer:
                       </td>
                       <td>{libelleRole(session.role)}</td>
                       <td>{session.device_label}</td>
-                      <td>{heure(session.derniere_activite_ms)}</td>
+                      <td>{heureAvecSecondes(session.derniere_activite_ms)}</td>
                       <td>
                         <button type="button" className="veldor-action veldor-action-destructive" onClick={() => void revoquer(session)}>
                           Révoquer cet appareil
@@ -102,6 +101,7 @@ export function CartePartage({ message, annoncer }: { message: string; annoncer:
           )}
         </div>
       )}
+      {etat.actif && <ListeBlocages annoncer={annoncer} />}
     </section>
   );
 }

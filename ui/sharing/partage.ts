@@ -59,3 +59,7 @@ export async function basculerServeurWifi(contexte: ContexteBascule): Promise<Re
     return { etat, invitationCourante, message: `Impossible de basculer le serveur Wi-Fi local : ${texteErreur(erreur)}` };
   }
 }
+
+/** A time of the day as the team screen shows it, seconds included. */
+export const heureAvecSecondes = (ms: number): string =>
+  new Date(ms).toLocaleTimeString("fr-FR", { hour: "2-digit", minute: "2-digit", second: "2-digit" });

@@ -224,6 +224,54 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeou
     await expect.poll(() => lignes(proprietaire), { timeout: 60000 }).toContainEqual(expect.stringContaining("Université de Rennes"));
   });
 
+  it("dix PIN erronés bloquent l'identifiant et l'adresse ; le Propriétaire voit le blocage et le lève", async () => {
+    // An attacker on the Wi-Fi, straight at the API: each wait is sat out until the tenth refusal.
+    const essai = (pin: string) =>
+      fetch(`${base}/api/wifi/login`, {
+        method: "POST",
+        headers: { "Content-Type": "application/json" },
+        body: JSON.stringify({ identifiant: "julie", pin_hash_hex: pin, mot_de_passe_hash_hex: "00" }),
+      });
+    let refus = 0;
+    while (refus < 10) {
+      const reponse = await essai(`faux${refus}`);
+      if (reponse.status === 429) await new Promise((ok) => setTimeout(ok, 1000));
+      else if (reponse.status === 401) refus += 1;
+      else throw new Error(`réponse inattendue ${reponse.status}`);
+    }
+    expect(((await (await essai("encore")).json()) as { erreur: string }).erreur).toMatch(/^Trop de tentatives\. Réessayez après \d{2}:\d{2}\.$/);
+
+    await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
+    const liste = proprietaire.getByRole("region", { name: "Tentatives de connexion bloquées" });
+    await expect.poll(() => liste.locator("tbody tr").allInnerTexts(), { timeout: 60000 }).toEqual([
+      expect.stringMatching(/^Identifiant « julie »\s+10\s+\d{2}:\d{2}:\d{2}\s+Lever le blocage$/),
+      expect.stringMatching(/^Adresse 127\.0\.0\.1\s+1[01]\s+\d{2}:\d{2}:\d{2}\s+Lever le blocage$/),
+    ]);
+    await capturer(proprietaire, "tentatives-bloquees");
+
+    // Julie's own sign-in is held back too, until the owner lifts both blocks.
+    await julie.getByRole("button", { name: "Déconnexion", exact: true }).click();
+    await julie.getByText("Vous avez été déconnecté de l'équipe.").waitFor({ timeout: 60000 });
+    const seConnecter = async () => {
+      await julie.getByRole("tab", { name: "Connexion directe" }).click();
+      await julie.getByLabel("Identifiant collaborateur *").fill("julie");
+      await julie.getByLabel("Mot de passe personnel *").fill("personnel");
+      await julie.getByLabel("Code PIN personnel à 6 chiffres *").fill("222222");
+      await julie.getByRole("button", { name: "Se connecter à l'équipe" }).click();
+    };
+    await seConnecter();
+    await julie.getByText(/^Trop de tentatives\. Réessayez après \d{2}:\d{2}\.$/).waitFor({ timeout: 60000 });
+
+    await liste.getByRole("row", { name: /julie/ }).getByRole("button", { name: "Lever le blocage" }).click();
+    await expect.poll(() => message(proprietaire)).toBe("Blocage levé : Identifiant « julie » peut réessayer.");
+    await liste.getByRole("row", { name: /127\.0\.0\.1/ }).getByRole("button", { name: "Lever le blocage" }).click();
+    await expect.poll(() => message(proprietaire)).toBe("Blocage levé : Adresse 127.0.0.1 peut réessayer.");
+    await expect.poll(() => liste.count()).toBe(0);
+
+    await seConnecter();
+    await julie.getByText("Connecté au Wi-Fi équipe").waitFor({ timeout: 60000 });
+  });
+
   it("révoquer le compte renvoie l'invité à l'écran de connexion", async () => {
     await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
     const ligne = proprietaire.getByRole("table", { name: "Comptes de l'équipe" }).getByRole("row", { name: /paul/ });
