@@ -30,11 +30,21 @@ function copierStatiques(): Plugin {
   };
 }
 
+// The dev server's React refresh starts from an inline script, which the
+// page's policy forbids in the built interface.
+function politiqueServeurDev(): Plugin {
+  return {
+    name: "veldor-politique-dev",
+    apply: "serve",
+    transformIndexHtml: (html) => html.replace("script-src 'self';", "script-src 'self' 'unsafe-inline';"),
+  };
+}
+
 export default defineConfig({
   root: dossierAssets,
   base: "./",
   publicDir: false,
-  plugins: [react(), copierStatiques()],
+  plugins: [react(), copierStatiques(), politiqueServeurDev()],
   // The interface's sources live beside assets/, outside Vite's root.
   resolve: { alias: [{ find: /^\/ui\//, replacement: `${resolve(import.meta.dirname, "ui")}/` }] },
   server: { port: 5173, strictPort: true, fs: { allow: [import.meta.dirname] } },

@@ -9,9 +9,13 @@
 
 namespace veldor::ressources {
 
+// Scripts only from the bundle's own files: no inline script, no eval, so
+// that injected markup could never run and reach the bridge. Workers may
+// start from a blob, which only the bundle's running code can make.
 const std::string_view politique_securite_fenetre =
-    "default-src 'self' 'unsafe-inline' 'unsafe-eval' data: blob:; img-src 'self' data: blob:; "
-    "font-src 'self' data:; connect-src 'self' veldor://app http://127.0.0.1:* http://localhost:*";
+    "default-src 'self' data: blob:; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+    "img-src 'self' data: blob:; font-src 'self' data:; connect-src 'self' veldor://app http://127.0.0.1:* "
+    "http://localhost:*; worker-src 'self' blob:; object-src 'none'; base-uri 'none'";
 
 namespace {
 

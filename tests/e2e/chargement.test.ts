@@ -38,5 +38,22 @@ it("le paquet construit se charge dans Chromium sans erreur", async () => {
   expect(await page.title()).toBe("VELDOR Orvanel Pro — Application hors ligne VELDOR");
   expect(await page.evaluate(() => getComputedStyle(document.body).margin)).toBe("0px");
   expect(erreurs).toEqual([]);
+
+  // Injected markup runs no script, neither a script element nor an event attribute.
+  const injecte = await page.evaluate(async () => {
+    const script = document.createElement("script");
+    script.textContent = "window.scriptInjecte = true;";
+    document.body.append(script);
+    const conteneur = document.createElement("div");
+    conteneur.innerHTML = '<img src="data:," onerror="window.attributInjecte = true">';
+    document.body.append(conteneur);
+    await new Promise((ok) => setTimeout(ok, 200));
+    return ["scriptInjecte", "attributInjecte"].filter((nom) => nom in window);
+  });
+  expect(injecte).toEqual([]);
+  expect(erreurs).toEqual([
+    expect.stringMatching(/^Executing inline script violates the following Content Security Policy/),
+    expect.stringMatching(/^Executing inline event handler violates the following Content Security Policy/),
+  ]);
   await page.close();
 });

@@ -4,7 +4,7 @@ import { mkdir } from "node:fs/promises";
 import { resolve } from "node:path";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, expect } from "vitest";
-import { lancerChromium, servirDist } from "./navigateur";
+import { lancerChromium, servirDist, suivreErreurs } from "./navigateur";
 
 export const dossierCaptures = resolve(import.meta.dirname, "../../test-artefacts");
 
@@ -39,7 +39,7 @@ export function bancNavigateur() {
     const contexte = await navigateur.newContext({ viewport: LARGE });
     const page = await contexte.newPage();
     const erreurs: string[] = [];
-    page.on("pageerror", (erreur) => erreurs.push(erreur.message));
+    suivreErreurs(page, erreurs);
     await page.goto(serveur.url);
     return { contexte, page, erreurs };
   }

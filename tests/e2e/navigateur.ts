@@ -32,6 +32,14 @@ export async function lancerChromium(): Promise<Browser> {
   });
 }
 
+/** Gathers the page's script errors and what its content policy refused (inline script, eval, a foreign address). */
+export function suivreErreurs(page: Page, erreurs: string[]): void {
+  page.on("pageerror", (erreur) => erreurs.push(erreur.message));
+  page.on("console", (message) => {
+    if (message.type() === "error" && message.text().includes("Content Security Policy")) erreurs.push(message.text());
+  });
+}
+
 /** Serves dist/ as the owner's window would see it; unknown paths get index.html. */
 export function servirDist(): Promise<{ url: string; fermer: () => Promise<void> }> {
   return servirDossier(dossierDist);

@@ -140,8 +140,13 @@ TEST(TableRessources, PageEntreeConformeEtPolitiqueDeLaFenetre) {
   EXPECT_EQ(page->politique_securite, politique);
   EXPECT_EQ(TableRessources::integree().resoudre_pour_fenetre("/chemin/inconnu")->politique_securite, politique);
   EXPECT_TRUE(TableRessources::integree().resoudre_pour_fenetre("/icones/menu.svg")->politique_securite.empty());
-  EXPECT_TRUE(politique.starts_with("default-src 'self' 'unsafe-inline' 'unsafe-eval' data: blob:; img-src 'self' "
-                                    "data: blob:; font-src 'self' data:; connect-src 'self' "));
+  EXPECT_TRUE(politique.starts_with("default-src 'self' data: blob:; script-src 'self'; style-src 'self' 'unsafe-inline'; "
+                                    "img-src 'self' data: blob:; font-src 'self' data:; connect-src 'self' "));
+  // Neither the window's header nor the page's own policy lets a script run inline or through eval.
+  for (const std::string& texte : {politique, html.substr(0, html.find("<body>"))}) {
+    EXPECT_EQ(texte.find("unsafe-eval"), std::string::npos);
+    EXPECT_NE(texte.find("script-src 'self';"), std::string::npos);
+  }
   for (const char* origine : {"http://127.0.0.1:*", "http://localhost:*", "veldor://app"}) {
     EXPECT_NE(politique.find(origine), std::string::npos) << origine;
   }

@@ -1,8 +1,9 @@
 // axe-core run inside the page on the WCAG 2.1 A and AA rules.
+import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import type { Page } from "playwright-core";
 
-const cheminAxe = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
+const sourceAxe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 export interface Violation {
   regle: string;
@@ -11,7 +12,8 @@ export interface Violation {
 }
 
 export async function violationsAxe(page: Page): Promise<Violation[]> {
-  if (!(await page.evaluate(() => "axe" in window))) await page.addScriptTag({ path: cheminAxe });
+  // Through the driver, not a script element: the page's policy refuses inline script.
+  if (!(await page.evaluate(() => "axe" in window))) await page.evaluate(sourceAxe);
   return page.evaluate(async () => {
     const axe = (window as unknown as { axe: { run: (contexte: Document, options: object) => Promise<{ violations: { id: string; impact: string; nodes: { target: string[] }[] }[] }> } }).axe;
     const resultat = await axe.run(document, {

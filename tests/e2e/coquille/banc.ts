@@ -5,7 +5,7 @@ import { resolve } from "node:path";
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, expect } from "vitest";
 import { NOM_BASE } from "../../../ui/store/base";
-import { lancerChromium, servirDist } from "../navigateur";
+import { lancerChromium, servirDist, suivreErreurs } from "../navigateur";
 
 const dossierCaptures = resolve(import.meta.dirname, "../../../test-artefacts");
 
@@ -47,7 +47,7 @@ export function bancCoquille(servir: () => Promise<Serveur> = servirDist) {
     const contexte = await navigateur.newContext({ viewport: taille });
     const page = await contexte.newPage();
     const erreurs: string[] = [];
-    page.on("pageerror", (erreur) => erreurs.push(erreur.message));
+    suivreErreurs(page, erreurs);
     if (horloge) await page.clock.install();
     if (maintenant) await page.clock.setFixedTime(maintenant);
     await page.goto(serveur.url);

@@ -2,7 +2,7 @@
 // the tests of one file that drive an owner and guests.
 import type { Browser, BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll } from "vitest";
-import { lancerChromium, servirDist } from "../navigateur";
+import { lancerChromium, servirDist, suivreErreurs } from "../navigateur";
 import { HotePartage } from "./hotePartage";
 
 export function bancPartage() {
@@ -39,7 +39,7 @@ export function bancPartage() {
       const contexte = await pret().navigateur.newContext({ viewport: taille });
       contextes.push(contexte);
       const page = await contexte.newPage();
-      page.on("pageerror", (erreur) => erreursPages.push(erreur.message));
+      suivreErreurs(page, erreursPages);
       return page;
     },
     /** Closes every page and answers the script errors they met. */
