@@ -28,6 +28,7 @@ struct ContexteFenetre {
   pont::PoolTaches* pool = nullptr;
   WebKitWebView* vue = nullptr;
   std::string origine_autorisee;
+  std::string cle_pont;
 };
 
 std::string chemin_demande(WebKitURISchemeRequest* requete) {
@@ -89,16 +90,18 @@ gboolean repondre_appel(gpointer donnees) {
 gboolean recevoir_appel(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reponse,
                         gpointer donnees) {
   auto* contexte = static_cast<ContexteFenetre*>(donnees);
-  // Only the application's own page may reach the native commands.
+  // Only the application's own page may reach the native commands, and in it
+  // only the main frame, the one that got the key.
   const char* adresse = webkit_web_view_get_uri(contexte->vue);
-  if (adresse == nullptr || !std::string_view(adresse).starts_with(contexte->origine_autorisee)) {
+  std::unique_ptr<char, decltype(&g_free)> texte(jsc_value_to_string(message), g_free);
+  const auto demande = appel_du_cadre_principal(texte ? texte.get() : "", contexte->cle_pont);
+  if (adresse == nullptr || !std::string_view(adresse).starts_with(contexte->origine_autorisee) || !demande) {
     webkit_script_message_reply_return_error_message(reponse, refus_pont);
     return TRUE;
   }
-  std::unique_ptr<char, decltype(&g_free)> texte(jsc_value_to_string(message), g_free);
   auto* appel = new AppelEnCours{webkit_script_message_reply_ref(reponse),
                                  JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), pont::json()};
-  contexte->pool->soumettre([contexte, appel, demande = std::string(texte ? texte.get() : "")] {
+  contexte->pool->soumettre([contexte, appel, demande = std::string(*demande)] {
     appel->resultat = contexte->repartiteur->executer_message(demande);
     g_main_context_invoke(nullptr, repondre_appel, appel);
   });
@@ -137,7 +140,8 @@ void executer_fenetre(const ConfigurationFenetre& configuration, const ressource
   gtk_window_set_default_icon_name(configuration.identifiant_application.c_str());
   const bool automatisation = std::getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
   pont::PoolTaches pool;
-  ContexteFenetre contexte{&table, &repartiteur, &pool, nullptr, origine_de(configuration.adresse_depart)};
+  ContexteFenetre contexte{&table, &repartiteur, &pool, nullptr, origine_de(configuration.adresse_depart),
+                           nouvelle_cle_pont()};
 
   const std::string dossier_donnees = configuration.dossier_donnees_web.string();
   const std::string dossier_cache = (configuration.dossier_donnees_web / "cache").string();
@@ -153,7 +157,7 @@ void executer_fenetre(const ConfigurationFenetre& configuration, const ressource
 
   WebKitUserContentManager* contenu = webkit_user_content_manager_new();
   WebKitUserScript* script =
-      webkit_user_script_new(std::string(script_pont).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(script_pont_avec_cle(contexte.cle_pont).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(contenu, script);
   webkit_user_script_unref(script);

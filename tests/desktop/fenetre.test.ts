@@ -67,6 +67,35 @@ describe("fenêtre de l'application", () => {
     expect(resultat.refus).toContain("commande_inconnue");
   });
 
+  it("ne répond qu'au pont du cadre principal : un message posté à la main ou depuis un sous-cadre est refusé", async () => {
+    const POSTER_SANS_CLE = `
+      const fini = arguments[arguments.length - 1];
+      const canal = window.webkit?.messageHandlers?.veldorPont;
+      if (!canal) return fini({ pont: typeof window.veldorPont, canal: "absent" });
+      canal.postMessage(JSON.stringify({ commande: "etat_serveur_wifi", args: {} })).then(
+        (valeur) => fini({ pont: typeof window.veldorPont, canal: "répondu : " + JSON.stringify(valeur) }),
+        (raison) => fini({ pont: typeof window.veldorPont, canal: String(raison?.message ?? raison) }));`;
+    const refus = "Pont natif refusé à cette page.";
+    expect(await session.executerAsync(POSTER_SANS_CLE)).toEqual({ pont: "object", canal: refus });
+
+    await session.executerAsync(`
+      const fini = arguments[arguments.length - 1];
+      const cadre = document.createElement("iframe");
+      cadre.id = "cadre-essai";
+      cadre.src = "data:text/html,<p>Sous-cadre</p>";
+      cadre.onload = () => fini(true);
+      document.body.append(cadre);`);
+    await session.cadre(0);
+    try {
+      const dansLeCadre = await session.executerAsync(POSTER_SANS_CLE);
+      // The sub-frame has the channel, not the bridge object and its key.
+      expect(dansLeCadre).toEqual({ pont: "undefined", canal: refus });
+    } finally {
+      await session.cadre(null);
+      await session.executer(`document.getElementById("cadre-essai").remove();`);
+    }
+  });
+
   it("sert index.html pour un chemin sans entrée", async () => {
     const repli = await session.executerAsync<{ type: string | null; titre: boolean }>(`
       const fini = arguments[arguments.length - 1];

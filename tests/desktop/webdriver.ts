@@ -119,6 +119,11 @@ export class Session {
     return this.pilote.requete<T>("POST", this.chemin("/execute/async"), { script, args });
   }
 
+  /** Scripts then run in the page's frame number `index`, or in the top page again with null. */
+  cadre(index: number | null) {
+    return this.pilote.requete("POST", this.chemin("/frame"), { id: index });
+  }
+
   naviguer(url: string) {
     return this.pilote.requete("POST", this.chemin("/url"), { url });
   }
