@@ -1,3 +1,4 @@
+import { openDB } from "idb";
 import { beforeEach, describe, expect, it } from "vitest";
 import { repartirDeZero } from "./baseDeTest";
 import { fermerBase, NOM_BASE, ouvrirBase, VERSION_BASE } from "./base";
@@ -10,6 +11,7 @@ const attendus: Record<string, { cle: string; index: string[] }> = {
   journal: { cle: "id", index: ["horodatage", "action", "cible"] },
   meta: { cle: "cle", index: [] },
   formation: { cle: "id", index: ["apprenant_id", "module_id", "etat"] },
+  pieces_jointes: { cle: "id", index: ["cle_fiche"] },
   voeux_universites: {
     cle: "id",
     index: ["cree_le", "est_exemple", "est_formation", "code_voeu", "etablissement_ville", "formation_visee", "type_procedure"],
@@ -33,12 +35,12 @@ const attendus: Record<string, { cle: string; index: string[] }> = {
 };
 
 describe("ouvrirBase", () => {
-  it("creates the named database, version 1, with every store, key and index", async () => {
+  it("creates the named database, version 2, with every store, key and index", async () => {
     const base = await ouvrirBase();
     expect(NOM_BASE).toBe("veldor_com_veldor_orvanel");
     expect(base.name).toBe("veldor_com_veldor_orvanel");
     expect(base.version).toBe(VERSION_BASE);
-    expect(VERSION_BASE).toBe(1);
+    expect(VERSION_BASE).toBe(2);
     expect([...base.objectStoreNames].sort()).toEqual(Object.keys(attendus).sort());
     const transaction = base.transaction([...base.objectStoreNames]);
     for (const [nom, { cle, index }] of Object.entries(attendus)) {
@@ -47,6 +49,22 @@ describe("ouvrirBase", () => {
       expect([...magasin.indexNames].sort(), nom).toEqual([...index].sort());
       for (const nomIndex of index) expect(magasin.index(nomIndex).keyPath).toBe(nomIndex);
     }
+  });
+
+  it("upgrades a version 1 database: the attachments' store is added, every record kept", async () => {
+    fermerBase();
+    const ancienne = await openDB(NOM_BASE, 1, {
+      upgrade(base) {
+        base.createObjectStore("meta", { keyPath: "cle" });
+        base.createObjectStore("voeux_universites", { keyPath: "id" }).createIndex("cree_le", "cree_le");
+      },
+    });
+    await ancienne.put("voeux_universites", { id: "v1", cree_le: "2026-01-01" });
+    ancienne.close();
+    const base = await ouvrirBase();
+    expect(base.version).toBe(2);
+    expect(base.objectStoreNames.contains("pieces_jointes")).toBe(true);
+    expect(await base.get("voeux_universites", "v1")).toEqual({ id: "v1", cree_le: "2026-01-01" });
   });
 
   it("keeps what was stored when the connection is closed and opened again", async () => {

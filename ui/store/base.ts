@@ -4,7 +4,7 @@ import { catalogueModules, type DefinitionModule, type TableModule } from "../ca
 export const IDENTIFIANT_PAQUET = "com.veldor.orvanel";
 
 export const NOM_BASE = `veldor_${IDENTIFIANT_PAQUET.replace(/[^A-Za-z0-9]/g, "_")}`;
-export const VERSION_BASE = 1;
+export const VERSION_BASE = 2;
 
 export type Base = IDBPDatabase<unknown>;
 export type TransactionEcriture = IDBPTransaction<unknown, string[], "readwrite">;
@@ -34,6 +34,8 @@ function magasinsDeLaBase(): DescriptionMagasin[] {
     { nom: "journal", clePrimaire: "id", index: ["horodatage", "action", "cible"] },
     { nom: "meta", clePrimaire: "cle", index: [] },
     { nom: "formation", clePrimaire: "id", index: ["apprenant_id", "module_id", "etat"] },
+    // Added in version 2: an upgrade creates it beside the stores already there.
+    { nom: "pieces_jointes", clePrimaire: "id", index: ["cle_fiche"] },
     ...catalogueModules.map((module) => ({
       nom: module.table,
       clePrimaire: "id",

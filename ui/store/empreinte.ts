@@ -9,3 +9,18 @@ import { bytesToHex, utf8ToBytes } from "@noble/hashes/utils.js";
 export function empreinteSha256(texte: string): string {
   return bytesToHex(sha256(utf8ToBytes(texte)));
 }
+
+const OCTETS_PAR_TRANCHE_EMPREINTE = 1 << 20;
+
+/**
+ * SHA-256 of a file's bytes, read one megabyte at a time with a pause
+ * between slices, so that a 20 MB scan never freezes the page (and works on
+ * a phone's plain-HTTP page, where Web Crypto is absent).
+ */
+export async function empreinteFichier(fichier: Blob): Promise<string> {
+  const calcul = sha256.create();
+  for (let debut = 0; debut < fichier.size; debut += OCTETS_PAR_TRANCHE_EMPREINTE) {
+    calcul.update(new Uint8Array(await fichier.slice(debut, debut + OCTETS_PAR_TRANCHE_EMPREINTE).arrayBuffer()));
+  }
+  return bytesToHex(calcul.digest());
+}

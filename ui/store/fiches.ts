@@ -1,6 +1,7 @@
 import type { Fiche, TableModule } from "../catalogue";
 import { dansTransaction, estTableModule, type TransactionEcriture } from "./base";
 import { ajouterAuJournal } from "./journal";
+import { MAGASIN_PIECES_JOINTES, supprimerPiecesDesFiches } from "./piecesJointes";
 import { ecrireTombstonesDans, fusionnerListes, lireTombstonesDans } from "./tombstones";
 
 function verifierTable(table: string): asserts table is TableModule {
@@ -74,9 +75,10 @@ export async function supprimerFiches(
   verifierTable(table);
   if (ids.length === 0) return 0;
   const maintenant = new Date().toISOString();
-  return dansTransaction([table, "journal", "meta"], async (transaction) => {
+  return dansTransaction([table, "journal", "meta", MAGASIN_PIECES_JOINTES], async (transaction) => {
     const magasin = transaction.objectStore(table);
     await Promise.all(ids.map((id) => magasin.delete(String(id))));
+    await supprimerPiecesDesFiches(transaction, table, ids.map(String), utilisateur);
     const nouvelles = ids.map((id) => ({ table, id: String(id), deleted_at: maintenant, deleted_by: utilisateur }));
     await ecrireTombstonesDans(transaction, fusionnerListes(await lireTombstonesDans(transaction), nouvelles));
     await ajouterAuJournal(transaction, utilisateur, "SUPPRESSION_GROUPEE", table, `nb=${ids.length}`);

@@ -1,5 +1,6 @@
 import { dansTransaction, ecrireValeur, estTableModule, lireValeur, type TransactionEcriture } from "./base";
 import { journaliser } from "./journal";
+import { MAGASIN_PIECES_JOINTES, supprimerPiecesDesFiches } from "./piecesJointes";
 
 export interface Tombstone {
   table: string;
@@ -63,10 +64,11 @@ export async function appliquerTombstones(liste: readonly unknown[], utilisateur
   let supprimes = 0;
   for (const { table, id } of tombstones) {
     if (!estTableModule(table) || id === "") continue;
-    const supprime = await dansTransaction([table], async (transaction) => {
+    const supprime = await dansTransaction([table, "journal", MAGASIN_PIECES_JOINTES], async (transaction) => {
       const magasin = transaction.objectStore(table);
       if ((await magasin.getKey(id)) === undefined) return false;
       await magasin.delete(id);
+      await supprimerPiecesDesFiches(transaction, table, [id], utilisateur);
       return true;
     });
     if (supprime) supprimes += 1;
