@@ -91,13 +91,22 @@ export async function sauverFichier(
 // A multiple of 3 bytes: the base64 of each slice joins up with the next.
 const OCTETS_PAR_TRANCHE_BASE64 = 3 << 18;
 
-/** Saves a text file (UTF-8), encoded slice by slice so that a large file does not freeze the page; never raises. */
-export async function sauverTexte(nomFichier: string, typeContenu: string, texte: string): Promise<ResultatSauvegarde> {
-  const octets = new TextEncoder().encode(texte);
+/** Saves bytes, encoded slice by slice so that a large file does not freeze the page; never raises. */
+export async function sauverOctets(
+  nomFichier: string,
+  typeContenu: string,
+  octets: Uint8Array,
+  ouvrirApres = false,
+): Promise<ResultatSauvegarde> {
   const tranches: string[] = [];
   for (let debut = 0; debut < octets.length; debut += OCTETS_PAR_TRANCHE_BASE64) {
     tranches.push(octetsEnBase64(octets.subarray(debut, debut + OCTETS_PAR_TRANCHE_BASE64)));
     await cederLaMain();
   }
-  return sauverFichier(nomFichier, typeContenu, tranches.join(""));
+  return sauverFichier(nomFichier, typeContenu, tranches.join(""), ouvrirApres);
+}
+
+/** Saves a text file (UTF-8); never raises. */
+export function sauverTexte(nomFichier: string, typeContenu: string, texte: string): Promise<ResultatSauvegarde> {
+  return sauverOctets(nomFichier, typeContenu, new TextEncoder().encode(texte));
 }

@@ -9,7 +9,7 @@ import type { Fiche, ValeursFiche } from "../catalogue";
 import { EVENEMENT_DONNEES_TIREES, type DemandeMutationInvite, type EntreesEcranModule, type VueModule } from "../socle/entreesEcrans";
 import { BarreContexteModule } from "./BarreContexteModule";
 import { CarteMessage } from "./CarteMessage";
-import { chargerListes, type ListesModule } from "./chargement";
+import { chargerListes, SANS_PIECES_JOINTES, type ListesModule } from "./chargement";
 import { exporterCsv, importerCsv } from "./csv";
 import { DialogueSuppression } from "./DialogueSuppression";
 import { libelleFiche, nombreReglages } from "../disposition";
@@ -19,6 +19,7 @@ import { lireEtatVue, memoriserEtatVue } from "./etatVue";
 import { FeuilleActions } from "./FeuilleActions";
 import { FicheDetail } from "./FicheDetail";
 import { FormulaireFiche } from "./FormulaireFiche";
+import { PiecesJointes } from "./PiecesJointes";
 import { filtrerFiches, preparerRechercheEnAttente, TOUS_LES_STATUTS } from "./recherche";
 import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
 import { basculerTri, trierFiches, type EtatTri } from "./tri";
@@ -53,7 +54,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const droits = droitsDuRole(props.role || "proprietaire");
   const [etatInitial] = useState(() => lireEtatVue(config));
   const [vue, setVue] = useState<VueEcranModule>("liste");
-  const [listes, setListes] = useState<ListesModule>({ fiches: [], references: {} });
+  const [listes, setListes] = useState<ListesModule>({ fiches: [], references: {}, piecesJointes: SANS_PIECES_JOINTES });
   const [chargement, setChargement] = useState(true);
   const [versionListes, setVersionListes] = useState(0);
   const [recherche, setRecherche] = useState(etatInitial.recherche);
@@ -136,6 +137,19 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     modeFormation,
     onMutationExterne: onMutationExterne && ((mutation) => onMutationExterne(mutation as DemandeMutationInvite)),
   });
+  // Attachments live in this device's store: a guest's snapshot and training records have none.
+  const piecesJointes = (ficheId: string) =>
+    !modeFormation &&
+    !tablesExternes && (
+      <PiecesJointes
+        table={config.table}
+        ficheId={ficheId}
+        utilisateur={utilisateur}
+        peutEcrire={droits.peutEcrire}
+        peutSupprimer={droits.peutSupprimer}
+        onModifiees={recharger}
+      />
+    );
   const ecrire = (table: string, valeurs: ValeursFiche, versionBase?: number) =>
     ecrireFicheModule(contexte(table), valeurs, versionBase);
 
@@ -320,6 +334,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           filtreStatut={filtreStatut}
           tri={tri}
           selection={selection}
+          piecesJointes={listes.piecesJointes}
           peutEcrire={droits.peutEcrire}
           peutSupprimer={droits.peutSupprimer}
           telephone={telephone}
@@ -357,6 +372,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           modeFormation={modeFormation}
           references={listes.references}
           onEntrainerFormulaire={() => props.onEntrainerFormulaire(config.id)}
+          annexe={formulaire.idEdition !== null && piecesJointes(formulaire.idEdition)}
         />
       )}
       {vue === "fiche" && ficheOuverte && (
@@ -374,6 +390,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           onApercu={() => documents.apercuFiche(ficheOuverte)}
           onImprimer={() => documents.imprimerFiche(ficheOuverte)}
           onExporterPdf={() => documents.exporterFiche(ficheOuverte)}
+          annexe={piecesJointes(ficheOuverte.id)}
           onWhatsApp={() =>
             void partagerFicheWhatsApp(config, ficheOuverte, props.structure.nomOrganisme, devise).then((r) => setMessage(r.message))
           }

@@ -1,3 +1,4 @@
+import type { ReactNode } from "react";
 import { presentationChamp, type DefinitionModule, type Fiche } from "../catalogue";
 import { BadgeStatut } from "../disposition";
 import type { Orientation } from "../documents/orientations";
@@ -20,6 +21,8 @@ interface ProprietesFicheDetail {
   onApercu: () => void;
   onImprimer: () => void;
   onExporterPdf: () => void;
+  /** Shown under the fields, such as the record's attachments. */
+  annexe?: ReactNode;
 }
 
 // Longer than this, a value gets both columns of the phone grid.
@@ -58,6 +61,7 @@ export function FicheDetail(props: ProprietesFicheDetail) {
           );
         })}
       </dl>
+      {props.annexe}
       <div className="veldor-fiche-actions veldor-no-print">
         {props.peutSupprimer && (
           <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={props.onSupprimer}>

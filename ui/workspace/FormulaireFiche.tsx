@@ -1,4 +1,4 @@
-import { useMemo, type FormEvent } from "react";
+import { useMemo, type FormEvent, type ReactNode } from "react";
 import { catalogueModules, colonnesMobiles, type DefinitionChamp, type DefinitionModule } from "../catalogue";
 import type { TablesReferencees } from "./chargement";
 import { ChampFormulaire } from "./ChampFormulaire";
@@ -15,6 +15,8 @@ interface ProprietesFormulaireFiche {
   modeFormation: boolean;
   references: TablesReferencees;
   onEntrainerFormulaire?: () => void;
+  /** Shown under the form, such as the record's attachments. */
+  annexe?: ReactNode;
 }
 
 /** Names of the records a reference field may point to, each once. */
@@ -78,6 +80,7 @@ export function FormulaireFiche(props: ProprietesFormulaireFiche) {
           </button>
         </div>
       </form>
+      {props.annexe}
       {formulaire.confirmationQuitter && (
         <Dialogue
           titre="Modifications non enregistrées"

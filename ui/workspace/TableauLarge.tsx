@@ -12,7 +12,7 @@ import {
 import type { ProprietesTableau } from "./tableau";
 import type { EtatTri } from "./tri";
 import { EspaceLignes } from "./EspaceLignes";
-import { BadgeExemple, ValeurCellule } from "./ValeurCellule";
+import { BadgeExemple, BadgeTrombone, ValeurCellule } from "./ValeurCellule";
 
 const NOMBRE_COLONNES_LARGES = 6;
 
@@ -41,6 +41,7 @@ interface ProprietesLigne extends Pick<ProprietesTableauLarge, "devise" | "prefe
   fiche: Fiche;
   colonnes: readonly Colonne[];
   coche: boolean;
+  nombrePieces: number | undefined;
   /** The key of the targeted cell in this row, if any. */
   cleCible: string | null;
 }
@@ -69,6 +70,7 @@ const LigneLarge = memo(function LigneLarge(props: ProprietesLigne) {
         >
           {index === 0 && fiche.est_exemple === true && <BadgeExemple />}
           <ValeurCellule champ={champ} valeur={fiche[cle]} devise={devise} />
+          {index === 0 && <BadgeTrombone nombre={props.nombrePieces} />}
         </td>
       ))}
       <td className="veldor-col-actions">
@@ -157,6 +159,7 @@ export function TableauLarge(props: ProprietesTableauLarge) {
               fiche={fiche}
               colonnes={colonnes}
               coche={selection.has(fiche.id)}
+              nombrePieces={props.piecesJointes.get(fiche.id)}
               cleCible={cible?.idFiche === fiche.id ? cible.cle : null}
               devise={props.devise}
               preferences={preferences}

@@ -3,7 +3,7 @@ import { formaterMontant, type Fiche } from "../catalogue";
 import { colonnesListeMobile, libelleFiche, totauxListeMobile } from "../disposition";
 import type { ProprietesTableau } from "./tableau";
 import { EspaceLignes } from "./EspaceLignes";
-import { BadgeExemple, texteValeur, ValeurCellule } from "./ValeurCellule";
+import { BadgeExemple, BadgeTrombone, texteValeur, ValeurCellule } from "./ValeurCellule";
 
 const NOMBRE_COLONNES_TELEPHONE = 3;
 
@@ -77,6 +77,7 @@ export function TableauTelephone(props: ProprietesTableauTelephone) {
                     <span className="veldor-cellule-texte">
                       {index === 0 && fiche.est_exemple === true && <BadgeExemple court />}
                       <ValeurCellule champ={champ(colonne.cle)} valeur={fiche[colonne.cle]} devise={devise} petit />
+                      {index === 0 && <BadgeTrombone nombre={props.piecesJointes.get(fiche.id)} />}
                     </span>
                   </td>
                 );

@@ -1,8 +1,21 @@
 import { estChampMontant, formaterMontant, type DefinitionChamp } from "../catalogue";
 import { BadgeStatut } from "../disposition";
+import { Icone } from "../socle/Icone";
 
 export function BadgeExemple({ court = false }: { court?: boolean }) {
   return <span className="veldor-badge veldor-badge-exemple">{court ? "EX" : "EXEMPLE"}</span>;
+}
+
+/** The paper-clip of a row whose record has attachments. */
+export function BadgeTrombone({ nombre }: { nombre: number | undefined }) {
+  if (!nombre) return null;
+  const texte = `${nombre} pièce(s) jointe(s)`;
+  return (
+    <span className="veldor-badge-trombone" role="img" aria-label={texte} title={texte}>
+      <Icone nom="trombone" taille={14} />
+      {nombre}
+    </span>
+  );
 }
 
 const estVide = (valeur: unknown): boolean => valeur === undefined || valeur === null || valeur === "";

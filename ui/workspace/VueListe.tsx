@@ -22,6 +22,7 @@ export interface ProprietesVueListe {
   filtreStatut: string;
   tri: EtatTri;
   selection: ReadonlySet<string>;
+  piecesJointes: ReadonlyMap<string, number>;
   peutEcrire: boolean;
   peutSupprimer: boolean;
   telephone: boolean;
@@ -80,6 +81,7 @@ export function VueListe(props: ProprietesVueListe) {
     fenetre: props.fenetre,
     devise: props.devise,
     selection,
+    piecesJointes: props.piecesJointes,
     tri: props.tri,
     onTri: props.onTri,
     onCocher: props.onCocher,

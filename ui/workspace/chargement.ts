@@ -1,5 +1,6 @@
 import type { DefinitionModule, Fiche, TableModule } from "../catalogue";
 import { lireTable } from "../store/lectures";
+import { compterPiecesJointes } from "../store/piecesJointes";
 
 export type TablesReferencees = Partial<Record<TableModule, Fiche[]>>;
 
@@ -7,7 +8,11 @@ export interface ListesModule {
   fiches: Fiche[];
   /** The tables named by the module's reference fields. */
   references: TablesReferencees;
+  /** Attachments per record id; only the owner's real records have them. */
+  piecesJointes: ReadonlyMap<string, number>;
 }
+
+export const SANS_PIECES_JOINTES: ReadonlyMap<string, number> = new Map();
 
 /** Where the lists come from: the local store, or on a guest device the last snapshot. */
 export interface SourceListes {
@@ -47,5 +52,7 @@ export async function chargerListes(module: Pick<DefinitionModule, "table" | "ch
   for (const table of tablesReferenceesDuModule(module)) {
     references[table] = table === module.table ? fiches : trierParModification(await lireTableFiltree(table, source).catch(() => []));
   }
-  return { fiches, references };
+  const avecPieces = !source.tablesExternes && !source.modeFormation;
+  const piecesJointes = avecPieces ? await compterPiecesJointes(module.table).catch(() => SANS_PIECES_JOINTES) : SANS_PIECES_JOINTES;
+  return { fiches, references, piecesJointes };
 }

@@ -10,6 +10,8 @@ export interface ProprietesTableau {
   fenetre: FenetreLignes;
   devise: string;
   selection: ReadonlySet<string>;
+  /** Attachments per record id, shown as a paper-clip with the count. */
+  piecesJointes: ReadonlyMap<string, number>;
   tri: EtatTri;
   onTri: (cle: string) => void;
   onCocher: (id: string, coche: boolean) => void;

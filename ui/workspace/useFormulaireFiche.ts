@@ -175,6 +175,7 @@ export function useFormulaireFiche(parametres: ParametresFormulaire) {
   return {
     valeurs: valeursCalculees,
     enEdition: idEdition !== null,
+    idEdition,
     erreurs,
     modifie,
     confirmationQuitter,

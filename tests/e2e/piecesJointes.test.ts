@@ -1,0 +1,71 @@
+// A record's attachments in Chromium: picked, refused with a reason,
+// counted in the list, shown inside the window, renamed and deleted, each
+// step journalled with the file's SHA-256.
+import { createHash } from "node:crypto";
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { describe, expect, it } from "vitest";
+import { bancCoquille, fermer } from "./coquille/banc";
+import { ajouterFiches, capturerTroisLargeurs, LARGE, lireJournal, ouvrirModule, retourShell, sessionProprietaire } from "./ecranModuleOutils";
+
+const banc = bancCoquille();
+const PIECES = "Pièces justificatives et diplômes";
+const logo = readFileSync(resolve(import.meta.dirname, "../../assets/medias/logos/logo-orvanel-256.png"));
+const empreinte = createHash("sha256").update(logo).digest("hex");
+
+describe("pièces jointes d'une fiche", () => {
+  it("joint un scan, refuse un faux JPEG, compte le trombone, montre l'image, renomme et supprime avec confirmation", async () => {
+    const session = await sessionProprietaire(banc, LARGE);
+    const { page } = session;
+    await ajouterFiches(page, "pieces_dossier", [{ code_piece: "PCE-ORV-102", libelle_piece: "Relevé de notes L3" }]);
+    await ouvrirModule(page, PIECES);
+    await page.locator(".veldor-tableau tbody tr").getByRole("button", { name: "Ouvrir" }).click();
+    const section = page.getByRole("region", { name: /^Pièces jointes/ });
+    await section.getByText("Aucune pièce jointe pour cette fiche.").waitFor();
+
+    await section.getByLabel("Joindre un fichier").setInputFiles([
+      { name: "releve-l3.png", mimeType: "image/png", buffer: logo },
+      { name: "faux.jpg", mimeType: "image/jpeg", buffer: Buffer.from("ceci n'est pas une image") },
+    ]);
+    await expect.poll(() => section.getByRole("status").innerText()).toBe(
+      "1 pièce(s) jointe(s) ajoutée(s). « faux.jpg » n'est ni un PDF ni une image JPEG, PNG ou WebP : seuls ces formats sont acceptés.",
+    );
+    expect(await section.getByRole("heading").innerText()).toBe("Pièces jointes (1)");
+    expect(await section.getByRole("listitem").innerText()).toMatch(/^releve-l3\.png\s+\d+ Ko · \d{2}\/\d{2}\/\d{4} · proprietaire/);
+
+    // Shown inside the window, decoded.
+    await section.getByRole("button", { name: "Ouvrir releve-l3.png" }).click();
+    const dialogue = page.getByRole("dialog", { name: "releve-l3.png" });
+    const image = dialogue.getByRole("img", { name: "releve-l3.png" });
+    await expect.poll(() => image.evaluate((img: HTMLImageElement) => img.naturalWidth)).toBe(256);
+    await capturerTroisLargeurs(page, "piece-jointe-image");
+    await dialogue.getByRole("button", { name: "Fermer" }).click();
+
+    await section.getByRole("button", { name: "Renommer releve-l3.png" }).click();
+    await section.getByLabel("Nouveau nom").fill("Relevé de notes L3.png");
+    await section.getByRole("button", { name: "Valider" }).click();
+    await section.getByText("Relevé de notes L3.png", { exact: true }).waitFor();
+
+    // The list's paper-clip counts it.
+    await retourShell(page);
+    await expect.poll(() => page.getByRole("img", { name: "1 pièce(s) jointe(s)" }).count()).toBe(1);
+
+    await page.locator(".veldor-tableau tbody tr").getByRole("button", { name: "Ouvrir" }).click();
+    await section.getByRole("button", { name: "Supprimer Relevé de notes L3.png" }).click();
+    const confirmation = page.getByRole("dialog", { name: "Supprimer la pièce jointe" });
+    await confirmation.getByRole("button", { name: "Annuler" }).click();
+    expect(await section.getByRole("heading").innerText()).toBe("Pièces jointes (1)");
+    await section.getByRole("button", { name: "Supprimer Relevé de notes L3.png" }).click();
+    await confirmation.getByRole("button", { name: "Supprimer définitivement" }).click();
+    await section.getByText("Aucune pièce jointe pour cette fiche.").waitFor();
+
+    const journal = (await lireJournal(page)).filter((e) => e.action.endsWith("PIECE_JOINTE"));
+    expect(journal.map((e) => [e.action, e.details])).toEqual([
+      ["AJOUT_PIECE_JOINTE", `fichier=releve-l3.png;sha256=${empreinte}`],
+      ["RENOMMAGE_PIECE_JOINTE", `fichier=Relevé de notes L3.png;sha256=${empreinte}`],
+      ["SUPPRESSION_PIECE_JOINTE", `fichier=Relevé de notes L3.png;sha256=${empreinte}`],
+    ]);
+    expect(journal.every((e) => e.cible.startsWith("pieces_dossier:"))).toBe(true);
+    await fermer(session);
+  });
+});

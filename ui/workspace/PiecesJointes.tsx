@@ -1,0 +1,257 @@
+// "Pièces jointes" of one record: the scans and documents kept with it,
+// added from the file picker or dropped on the section, renamed, deleted
+// after a confirmation, and opened (pictures inside the window, PDFs with
+// the default program).
+import { useCallback, useEffect, useId, useState, type DragEvent } from "react";
+import { sauverOctets } from "../documents/sauverFichier";
+import { Icone } from "../socle/Icone";
+import {
+  ajouterPieceJointe,
+  lirePieceJointe,
+  listerPiecesJointes,
+  RefusPieceJointe,
+  renommerPieceJointe,
+  supprimerPieceJointe,
+  tailleLisible,
+  type DescriptionPieceJointe,
+} from "../store/piecesJointes";
+import { Dialogue } from "./Dialogue";
+import "./piecesJointes.css";
+
+interface ProprietesPiecesJointes {
+  table: string;
+  ficheId: string;
+  utilisateur: string;
+  peutEcrire: boolean;
+  peutSupprimer: boolean;
+  /** After any change, so that the list's paper-clips follow. */
+  onModifiees: () => void;
+}
+
+export const TYPES_ACCEPTES = "application/pdf,image/jpeg,image/png,image/webp,.pdf,.jpg,.jpeg,.png,.webp";
+
+const dateCourte = (iso: string) => new Date(iso).toLocaleDateString("fr-FR", { day: "2-digit", month: "2-digit", year: "numeric" });
+
+const texteErreur = (erreur: unknown) =>
+  erreur instanceof RefusPieceJointe ? erreur.message : `Pièce jointe non enregistrée : ${erreur instanceof Error ? erreur.message : String(erreur)}`;
+
+export function PiecesJointes({ table, ficheId, utilisateur, peutEcrire, peutSupprimer, onModifiees }: ProprietesPiecesJointes) {
+  const idTitre = useId();
+  const [pieces, setPieces] = useState<DescriptionPieceJointe[]>([]);
+  const [message, setMessage] = useState("");
+  const [enCours, setEnCours] = useState(false);
+  const [survol, setSurvol] = useState(false);
+  const [renommage, setRenommage] = useState<{ id: string; nom: string } | null>(null);
+  const [aSupprimer, setASupprimer] = useState<DescriptionPieceJointe | null>(null);
+  const [image, setImage] = useState<{ nom: string; adresse: string } | null>(null);
+
+  const relire = useCallback(() => listerPiecesJointes(table, ficheId).then(setPieces), [table, ficheId]);
+  useEffect(() => {
+    void relire().catch(() => setMessage("Lecture des pièces jointes impossible."));
+  }, [relire]);
+  useEffect(
+    () => () => {
+      if (image) URL.revokeObjectURL(image.adresse);
+    },
+    [image],
+  );
+
+  async function apresChangement(texte: string) {
+    setMessage(texte);
+    await relire();
+    onModifiees();
+  }
+
+  async function ajouter(fichiers: readonly File[]) {
+    if (fichiers.length === 0 || enCours) return;
+    setEnCours(true);
+    const refus: string[] = [];
+    let ajoutes = 0;
+    for (const fichier of fichiers) {
+      try {
+        await ajouterPieceJointe(table, ficheId, fichier, fichier.name, utilisateur);
+        ajoutes += 1;
+      } catch (erreur) {
+        refus.push(texteErreur(erreur));
+      }
+    }
+    setEnCours(false);
+    await apresChangement([ajoutes > 0 ? `${ajoutes} pièce(s) jointe(s) ajoutée(s).` : "", ...refus].filter(Boolean).join(" "));
+  }
+
+  function deposer(evenement: DragEvent) {
+    evenement.preventDefault();
+    setSurvol(false);
+    if (peutEcrire) void ajouter([...evenement.dataTransfer.files]);
+  }
+
+  async function ouvrir(description: DescriptionPieceJointe) {
+    const piece = await lirePieceJointe(description.id);
+    if (!piece) return apresChangement("Cette pièce jointe n'existe plus.");
+    if (piece.type_media.startsWith("image/")) {
+      setImage({ nom: piece.nom_fichier, adresse: URL.createObjectURL(piece.contenu) });
+      return;
+    }
+    const resultat = await sauverOctets(piece.nom_fichier, piece.type_media, new Uint8Array(await piece.contenu.arrayBuffer()), true);
+    setMessage(resultat.message);
+  }
+
+  async function renommer() {
+    if (!renommage) return;
+    try {
+      await renommerPieceJointe(renommage.id, renommage.nom, utilisateur);
+      setRenommage(null);
+      await apresChangement("Pièce jointe renommée.");
+    } catch (erreur) {
+      setMessage(texteErreur(erreur));
+    }
+  }
+
+  async function supprimer() {
+    if (!aSupprimer) return;
+    const piece = aSupprimer;
+    setASupprimer(null);
+    try {
+      await supprimerPieceJointe(piece.id, utilisateur);
+      await apresChangement(`« ${piece.nom_fichier} » supprimée.`);
+    } catch (erreur) {
+      setMessage(texteErreur(erreur));
+    }
+  }
+
+  return (
+    <section
+      className={survol ? "veldor-pj veldor-pj-survol veldor-no-print" : "veldor-pj veldor-no-print"}
+      aria-labelledby={idTitre}
+      onDragOver={(e) => {
+        if (!peutEcrire) return;
+        e.preventDefault();
+        setSurvol(true);
+      }}
+      onDragLeave={() => setSurvol(false)}
+      onDrop={deposer}
+    >
+      <h3 id={idTitre} className="veldor-pj-titre">
+        <Icone nom="trombone" taille={18} /> Pièces jointes ({pieces.length})
+      </h3>
+      {pieces.length === 0 ? (
+        <p className="veldor-mod-discret">Aucune pièce jointe pour cette fiche.</p>
+      ) : (
+        <ul className="veldor-pj-liste">
+          {pieces.map((piece) => (
+            <li key={piece.id} className="veldor-pj-element">
+              {renommage?.id === piece.id ? (
+                <form
+                  className="veldor-pj-renommage"
+                  onSubmit={(e) => {
+                    e.preventDefault();
+                    void renommer();
+                  }}
+                >
+                  <label>
+                    Nouveau nom
+                    <input value={renommage.nom} onChange={(e) => setRenommage({ id: piece.id, nom: e.target.value })} autoFocus />
+                  </label>
+                  <button type="submit" className="veldor-mod-bouton veldor-mod-bouton-principal">
+                    Valider
+                  </button>
+                  <button type="button" className="veldor-mod-bouton" onClick={() => setRenommage(null)}>
+                    Annuler
+                  </button>
+                </form>
+              ) : (
+                <>
+                  <span className="veldor-pj-nom">{piece.nom_fichier}</span>
+                  <span className="veldor-mod-discret">
+                    {tailleLisible(piece.taille)} · {dateCourte(piece.ajoute_le)} · {piece.ajoute_par}
+                  </span>
+                  <span className="veldor-pj-actions">
+                    <button type="button" className="veldor-mod-bouton" onClick={() => void ouvrir(piece)} aria-label={`Ouvrir ${piece.nom_fichier}`}>
+                      Ouvrir
+                    </button>
+                    {peutEcrire && (
+                      <button
+                        type="button"
+                        className="veldor-mod-bouton"
+                        onClick={() => setRenommage({ id: piece.id, nom: piece.nom_fichier })}
+                        aria-label={`Renommer ${piece.nom_fichier}`}
+                      >
+                        Renommer
+                      </button>
+                    )}
+                    {peutSupprimer && (
+                      <button
+                        type="button"
+                        className="veldor-mod-bouton veldor-mod-bouton-danger"
+                        onClick={() => setASupprimer(piece)}
+                        aria-label={`Supprimer ${piece.nom_fichier}`}
+                      >
+                        Supprimer
+                      </button>
+                    )}
+                  </span>
+                </>
+              )}
+            </li>
+          ))}
+        </ul>
+      )}
+      {peutEcrire && (
+        <div className="veldor-pj-ajout">
+          <label className="veldor-mod-bouton veldor-pj-choisir">
+            <Icone nom="ajouter" taille={18} /> Joindre un fichier
+            <input
+              type="file"
+              accept={TYPES_ACCEPTES}
+              multiple
+              disabled={enCours}
+              onChange={(e) => {
+                const fichiers = [...(e.target.files ?? [])];
+                e.target.value = "";
+                void ajouter(fichiers);
+              }}
+            />
+          </label>
+          <span className="veldor-mod-discret">ou déposez-les ici · PDF, JPEG, PNG ou WebP, 20 Mo au plus</span>
+        </div>
+      )}
+      {message !== "" && (
+        <p className="veldor-pj-message" role="status">
+          {message}
+        </p>
+      )}
+      {aSupprimer && (
+        <Dialogue
+          titre="Supprimer la pièce jointe"
+          onFermer={() => setASupprimer(null)}
+          actions={
+            <>
+              <button type="button" className="veldor-mod-bouton" onClick={() => setASupprimer(null)}>
+                Annuler
+              </button>
+              <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={() => void supprimer()}>
+                Supprimer définitivement
+              </button>
+            </>
+          }
+        >
+          <p>« {aSupprimer.nom_fichier} » sera retirée de cette fiche. Cette action est inscrite au journal.</p>
+        </Dialogue>
+      )}
+      {image && (
+        <Dialogue
+          titre={image.nom}
+          large
+          onFermer={() => setImage(null)}
+          actions={
+            <button type="button" className="veldor-mod-bouton veldor-mod-bouton-principal" onClick={() => setImage(null)}>
+              Fermer
+            </button>
+          }
+        >
+          <img className="veldor-pj-image" src={image.adresse} alt={image.nom} />
+        </Dialogue>
+      )}
+    </section>
+  );
+}
