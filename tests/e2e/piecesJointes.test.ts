@@ -1,9 +1,11 @@
 // A record's attachments in Chromium: picked, refused with a reason,
 // counted in the list, shown inside the window, renamed and deleted, each
 // step journalled with the file's SHA-256.
+import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { readFileSync } from "node:fs";
-import { resolve } from "node:path";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { describe, expect, it } from "vitest";
 import { bancCoquille, fermer } from "./coquille/banc";
 import { ajouterFiches, capturerTroisLargeurs, LARGE, lireJournal, ouvrirModule, retourShell, sessionProprietaire } from "./ecranModuleOutils";
@@ -11,7 +13,8 @@ import { ajouterFiches, capturerTroisLargeurs, LARGE, lireJournal, ouvrirModule,
 const banc = bancCoquille();
 const PIECES = "Pièces justificatives et diplômes";
 const logo = readFileSync(resolve(import.meta.dirname, "../../assets/medias/logos/logo-orvanel-256.png"));
-const empreinte = createHash("sha256").update(logo).digest("hex");
+const sha256 = (octets: Buffer) => createHash("sha256").update(octets).digest("hex");
+const empreinte = sha256(logo);
 
 describe("pièces jointes d'une fiche", () => {
   it("joint un scan, refuse un faux JPEG, compte le trombone, montre l'image, renomme et supprime avec confirmation", async () => {
@@ -66,6 +69,54 @@ describe("pièces jointes d'une fiche", () => {
       ["SUPPRESSION_PIECE_JOINTE", `fichier=Relevé de notes L3.png;sha256=${empreinte}`],
     ]);
     expect(journal.every((e) => e.cible.startsWith("pieces_dossier:"))).toBe(true);
+    await fermer(session);
+  });
+
+  it("« Dossier à envoyer » : un ZIP que unzip lit, la liste en tête puis chaque pièce nommée par sa fiche, octets intacts", async () => {
+    const session = await sessionProprietaire(banc, LARGE);
+    const { page } = session;
+    const pdf = Buffer.from("%PDF-1.4\n% relevé scanné\n%%EOF\n");
+    await ajouterFiches(page, "pieces_dossier", [{ code_piece: "PCE-ORV-101" }, { code_piece: "PCE-ORV-102" }]);
+    await ouvrirModule(page, PIECES);
+    const joindre = async (code: string, nom: string, buffer: Buffer, type: string) => {
+      await page.locator(".veldor-tableau tbody tr", { hasText: code }).getByRole("button", { name: "Ouvrir" }).click();
+      const section = page.getByRole("region", { name: /^Pièces jointes/ });
+      await section.getByLabel("Joindre un fichier").setInputFiles({ name: nom, mimeType: type, buffer });
+      await expect.poll(() => section.getByRole("heading").innerText()).toMatch(/\(\d\)$/);
+      await retourShell(page);
+    };
+    await joindre("PCE-ORV-101", "Passeport.png", logo, "image/png");
+    await joindre("PCE-ORV-102", "Relevé de notes L3.pdf", pdf, "application/pdf");
+    await joindre("PCE-ORV-102", "Relevé de notes L3.pdf", logo, "image/png");
+
+    const telechargement = page.waitForEvent("download");
+    await page.getByRole("button", { name: "Dossier à envoyer" }).click();
+    const fichier = await telechargement;
+    expect(fichier.suggestedFilename()).toMatch(/^Dossier à envoyer — Pièces justificatives et diplômes — \d{4}-\d{2}-\d{2}\.zip$/);
+    await expect.poll(() => page.locator(".veldor-mod-message span").innerText()).toMatch(/^Dossier à envoyer : 3 pièce\(s\) jointe\(s\) et la liste\. /);
+
+    const dossier = mkdtempSync(join(tmpdir(), "veldor-zip-"));
+    try {
+      const chemin = join(dossier, "dossier.zip");
+      await fichier.saveAs(chemin);
+      // Names are flagged UTF-8 in the archive: unzip shows them as such in a UTF-8 locale.
+      const unzip = (...args: string[]) => execFileSync("unzip", args, { env: { ...process.env, LC_ALL: "C.UTF-8" } });
+      const liste = unzip("-Z1", chemin).toString("utf8").trim().split("\n");
+      // The list's order: the most recently changed record first.
+      expect(liste).toEqual([
+        "00 — Liste — Pièces justificatives et diplômes.pdf",
+        "PCE-ORV-102 — Relevé de notes L3.pdf",
+        "PCE-ORV-102 — Relevé de notes L3 (2).pdf",
+        "PCE-ORV-101 — Passeport.png",
+      ]);
+      expect(unzip("-l", chemin).toString("utf8")).toMatch(/\s4 files\s*$/);
+      expect(liste.slice(1).map((nom) => sha256(unzip("-p", chemin, nom)))).toEqual([sha256(pdf), empreinte, empreinte]);
+      const couverture = join(dossier, "liste.pdf");
+      writeFileSync(couverture, unzip("-p", chemin, liste[0]!));
+      expect(execFileSync("pdftotext", [couverture, "-"], { encoding: "utf8" })).toContain("PCE-ORV-102");
+    } finally {
+      rmSync(dossier, { recursive: true, force: true });
+    }
     await fermer(session);
   });
 });

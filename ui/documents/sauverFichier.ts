@@ -37,7 +37,7 @@ function octetsEnBase64(octets: Uint8Array): string {
   return btoa(binaire);
 }
 
-function octetsDepuisBase64(base64: string): Uint8Array<ArrayBuffer> {
+export function octetsDepuisBase64(base64: string): Uint8Array<ArrayBuffer> {
   const binaire = atob(base64.replace(/\s+/g, ""));
   const octets = new Uint8Array(binaire.length);
   for (let i = 0; i < binaire.length; i += 1) octets[i] = binaire.charCodeAt(i);

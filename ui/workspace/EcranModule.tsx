@@ -138,9 +138,9 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     onMutationExterne: onMutationExterne && ((mutation) => onMutationExterne(mutation as DemandeMutationInvite)),
   });
   // Attachments live in this device's store: a guest's snapshot and training records have none.
+  const avecPiecesJointes = !modeFormation && !tablesExternes;
   const piecesJointes = (ficheId: string) =>
-    !modeFormation &&
-    !tablesExternes && (
+    avecPiecesJointes && (
       <PiecesJointes
         table={config.table}
         ficheId={ficheId}
@@ -319,6 +319,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         onOrientationListe={(orientation) => documents.changerOrientation("liste", orientation)}
         onApercu={() => documents.apercuListe(affichees)}
         onFicheVierge={documents.ficheVierge}
+        onDossierAEnvoyer={avecPiecesJointes ? () => documents.dossierAEnvoyer(affichees, selection) : undefined}
         onRetourListe={quitterVue}
       />
       <CarteMessage message={message} onFermer={() => setMessage(null)} />

@@ -21,6 +21,8 @@ interface ProprietesEnteteModule {
   onOrientationListe: (orientation: Orientation) => void;
   onApercu: () => void;
   onFicheVierge: () => void;
+  /** Absent where records have no attachments (a guest's snapshot, training). */
+  onDossierAEnvoyer?: () => void;
   onRetourListe: () => void;
 }
 
@@ -72,6 +74,17 @@ export function EnteteModule(props: ProprietesEnteteModule) {
       <button type="button" className="veldor-mod-bouton" onClick={choisir(props.onFicheVierge)}>
         Fiche vierge
       </button>
+      {props.onDossierAEnvoyer && (
+        <button
+          type="button"
+          className="veldor-mod-bouton"
+          disabled={props.listeVide}
+          title="Un fichier ZIP avec la liste et toutes les pièces jointes des fiches sélectionnées (ou affichées)"
+          onClick={choisir(props.onDossierAEnvoyer)}
+        >
+          Dossier à envoyer
+        </button>
+      )}
     </>
   );
 

@@ -14,6 +14,7 @@ import {
   selectionAffichee,
 } from "./actionsDocuments";
 import type { PreferencesAlignement } from "../disposition";
+import { enregistrerDossierAEnvoyer } from "./dossierAEnvoyer";
 import { partagerFicheWhatsApp } from "./whatsapp";
 
 export const AUCUNE_SELECTION_AFFICHEE =
@@ -120,6 +121,13 @@ export function useActionsDocuments({ config, structure, devise, preferences, me
       void exporter(`${config.nom} — Sélection`, fiches, "liste");
     },
     ficheVierge: () => void ficheVierge(),
+    /** The selected records shown, or every record shown when none is selected. */
+    dossierAEnvoyer: (affichees: readonly Fiche[], selection: ReadonlySet<string>) => {
+      const choisies = selection.size > 0 ? selectionAffichee(affichees, selection) : affichees;
+      if (choisies.length === 0) return signaler(AUCUNE_SELECTION_AFFICHEE);
+      signaler("Préparation du dossier à envoyer…");
+      void enregistrerDossierAEnvoyer(config, choisies, (fiches) => decrire(`Dossier à envoyer — ${config.nom}`, fiches, "liste")).then(signaler);
+    },
     apercuFiche: fiche((titre, fiches, type) => setDemande({ titre, fiches, type })),
     imprimerFiche: fiche(imprimer),
     exporterFiche: fiche(exporter),
