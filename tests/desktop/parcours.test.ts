@@ -1,6 +1,6 @@
 // A user's path through the real executable: first start, owner created,
 // restart on the same data, unlock, journal check, then CSV and PDF files
-// written by the host into the Documents folder.
+// written by the host into the Documents folder, and that PDF attached to its record and previewed.
 import { execFileSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
@@ -111,5 +111,23 @@ describe("parcours complet sur l'exécutable", () => {
     expect(octets.subarray(0, 5).toString("latin1")).toBe("%PDF-");
     const texte = execFileSync("pdftotext", [join(dossierFichiers, pdf!), "-"], { encoding: "utf8" });
     expect(texte).toContain("A4 Portrait · Page 1 sur 1");
+  });
+
+  it("joint ce PDF à la fiche et en montre la première page dans la fenêtre", async () => {
+    const pdf = readdirSync(dossierFichiers).find((nom) => /^module1-portrait-\d+\.pdf$/.test(nom))!;
+    const entree = await session!.element(`return document.querySelector(".veldor-pj input[type=file]")`);
+    await session!.saisir(entree, join(dossierFichiers, pdf));
+    await session!.attendre(contient("1 pièce(s) jointe(s) ajoutée(s)."), 30000);
+    await session!.cliquer(await session!.element(`return document.querySelector('[aria-label="Ouvrir ${pdf}"]')`));
+    // The PDF reader and its worker load from the application's own scheme.
+    await session!.attendre(contient("Page 1 sur 1"), 30000);
+    const toile = await session!.executer<{ largeur: number; sombres: number }>(`
+      const canvas = document.querySelector(".veldor-pj-apercu canvas");
+      const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+      let sombres = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i] < 100 && data[i + 3] > 0) sombres += 1;
+      return { largeur: canvas.width, sombres };`);
+    expect(toile.largeur).toBeGreaterThan(200);
+    expect(toile.sombres).toBeGreaterThan(100);
   });
 });

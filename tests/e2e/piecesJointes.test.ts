@@ -13,6 +13,27 @@ import { ajouterFiches, capturerTroisLargeurs, LARGE, lireJournal, ouvrirModule,
 const banc = bancCoquille();
 const PIECES = "Pièces justificatives et diplômes";
 const logo = readFileSync(resolve(import.meta.dirname, "../../assets/medias/logos/logo-orvanel-256.png"));
+/** A one-page PDF with a line of text, offsets computed so that any reader accepts it. */
+function pdfUnePage(texte: string): Buffer {
+  const objets = [
+    "<< /Type /Catalog /Pages 2 0 R >>",
+    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+    `<< /Length ${texte.length + 36} >>\nstream\nBT /F1 18 Tf 30 100 Td (${texte}) Tj ET\nendstream`,
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  ];
+  let corps = "%PDF-1.4\n";
+  const positions = objets.map((objet, rang) => {
+    const position = corps.length;
+    corps += `${rang + 1} 0 obj\n${objet}\nendobj\n`;
+    return position;
+  });
+  const xref = corps.length;
+  corps += `xref\n0 ${objets.length + 1}\n0000000000 65535 f \n${positions.map((p) => `${String(p).padStart(10, "0")} 00000 n \n`).join("")}`;
+  corps += `trailer\n<< /Size ${objets.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
+  return Buffer.from(corps, "latin1");
+}
+
 const sha256 = (octets: Buffer) => createHash("sha256").update(octets).digest("hex");
 const empreinte = sha256(logo);
 
@@ -75,19 +96,39 @@ describe("pièces jointes d'une fiche", () => {
   it("« Dossier à envoyer » : un ZIP que unzip lit, la liste en tête puis chaque pièce nommée par sa fiche, octets intacts", async () => {
     const session = await sessionProprietaire(banc, LARGE);
     const { page } = session;
-    const pdf = Buffer.from("%PDF-1.4\n% relevé scanné\n%%EOF\n");
+    const pdf = pdfUnePage("Releve de notes L3");
     await ajouterFiches(page, "pieces_dossier", [{ code_piece: "PCE-ORV-101" }, { code_piece: "PCE-ORV-102" }]);
     await ouvrirModule(page, PIECES);
-    const joindre = async (code: string, nom: string, buffer: Buffer, type: string) => {
+    const joindre = async (code: string, nom: string, buffer: Buffer, type: string, nombre: number) => {
       await page.locator(".veldor-tableau tbody tr", { hasText: code }).getByRole("button", { name: "Ouvrir" }).click();
       const section = page.getByRole("region", { name: /^Pièces jointes/ });
       await section.getByLabel("Joindre un fichier").setInputFiles({ name: nom, mimeType: type, buffer });
-      await expect.poll(() => section.getByRole("heading").innerText()).toMatch(/\(\d\)$/);
+      await expect.poll(() => section.getByRole("heading").innerText()).toBe(`Pièces jointes (${nombre})`);
       await retourShell(page);
     };
-    await joindre("PCE-ORV-101", "Passeport.png", logo, "image/png");
-    await joindre("PCE-ORV-102", "Relevé de notes L3.pdf", pdf, "application/pdf");
-    await joindre("PCE-ORV-102", "Relevé de notes L3.pdf", logo, "image/png");
+    // A PNG sent as ".jpg" is named by what it is.
+    await joindre("PCE-ORV-101", "Passeport.jpg", logo, "image/jpeg", 1);
+    await joindre("PCE-ORV-102", "Relevé de notes L3.pdf", pdf, "application/pdf", 1);
+    await joindre("PCE-ORV-102", "Relevé de notes L3.pdf", pdf, "application/pdf", 2);
+
+    // A PDF shows its first page inside the window.
+    await page.locator(".veldor-tableau tbody tr", { hasText: "PCE-ORV-102" }).getByRole("button", { name: "Ouvrir" }).click();
+    await page.getByRole("button", { name: "Ouvrir Relevé de notes L3.pdf", exact: true }).first().click();
+    const apercu = page.getByRole("dialog", { name: "Relevé de notes L3.pdf" });
+    await apercu.getByText("Page 1 sur 1").waitFor();
+    const toile = apercu.getByRole("img", { name: "Première page de Relevé de notes L3.pdf" });
+    // Drawn: the page's text leaves dark pixels on the white page.
+    const encre = await toile.evaluate((canvas: HTMLCanvasElement) => {
+      const { data } = canvas.getContext("2d")!.getImageData(0, 0, canvas.width, canvas.height);
+      let sombres = 0;
+      for (let i = 0; i < data.length; i += 4) if (data[i]! < 100 && data[i + 3]! > 0) sombres += 1;
+      return { largeur: canvas.width, sombres };
+    });
+    expect(encre.largeur).toBeGreaterThan(200);
+    expect(encre.sombres).toBeGreaterThan(100);
+    await capturerTroisLargeurs(page, "piece-jointe-pdf");
+    await apercu.getByRole("button", { name: "Fermer" }).click();
+    await retourShell(page);
 
     const telechargement = page.waitForEvent("download");
     await page.getByRole("button", { name: "Dossier à envoyer" }).click();
@@ -110,7 +151,7 @@ describe("pièces jointes d'une fiche", () => {
         "PCE-ORV-101 — Passeport.png",
       ]);
       expect(unzip("-l", chemin).toString("utf8")).toMatch(/\s4 files\s*$/);
-      expect(liste.slice(1).map((nom) => sha256(unzip("-p", chemin, nom)))).toEqual([sha256(pdf), empreinte, empreinte]);
+      expect(liste.slice(1).map((nom) => sha256(unzip("-p", chemin, nom)))).toEqual([sha256(pdf), sha256(pdf), empreinte]);
       const couverture = join(dossier, "liste.pdf");
       writeFileSync(couverture, unzip("-p", chemin, liste[0]!));
       expect(execFileSync("pdftotext", [couverture, "-"], { encoding: "utf8" })).toContain("PCE-ORV-102");

@@ -34,12 +34,15 @@ describe("pièces jointes", () => {
     ["photo.jpg", JPEG, "image/jpeg"],
     ["scan.png", PNG, "image/png"],
     ["passeport.webp", WEBP, "image/webp"],
-    // The bytes decide, not the name: a PDF named .jpg is stored as a PDF.
-    ["mal-nomme.jpg", PDF, "application/pdf"],
-  ])("accepte %s, rangé selon son contenu", async (nom, donnees, type) => {
+    // The bytes decide, not the name: a PDF named .jpg is stored as a PDF, and named so.
+    ["mal-nomme.jpg", PDF, "application/pdf", "mal-nomme.pdf"],
+    ["sans extension", PNG, "image/png", "sans extension.png"],
+    ["photo.JPEG", JPEG, "image/jpeg", "photo.JPEG"],
+    ["dossier/../../passeport.webp", WEBP, "image/webp", "dossier .. .. passeport.webp"],
+  ])("accepte %s, rangé selon son contenu", async (nom, donnees, type, nomRange = nom) => {
     await voeu();
     const piece = await ajouterPieceJointe("voeux_universites", "v1", new Blob([donnees]), nom, "julie");
-    expect(piece).toMatchObject({ nom_fichier: nom, type_media: type, taille: donnees.length, sha256: sha256(donnees), ajoute_par: "julie" });
+    expect(piece).toMatchObject({ nom_fichier: nomRange, type_media: type, taille: donnees.length, sha256: sha256(donnees), ajoute_par: "julie" });
     const lue = await lirePieceJointe(piece.id);
     expect(new Uint8Array(await lue!.contenu.arrayBuffer())).toEqual(donnees);
     expect(lue!.contenu.type).toBe(type);

@@ -59,11 +59,21 @@ export function tailleLisible(octets: number): string {
   return octets >= 1024 * 1024 ? megaOctets(octets) : `${Math.max(1, Math.round(octets / 1024))} Ko`;
 }
 
-/** A file name without folders or control characters, never empty. */
+const EXTENSION_CONNUE = /\.(pdf|jpe?g|png|webp)$/i;
+
+/**
+ * A file name without folders or control characters, never empty, whose
+ * extension tells its real type: a PNG sent as "scan.pdf" becomes "scan.png",
+ * so that the program that opens it later is the right one.
+ */
 export function nomPieceNettoye(nom: string, type: TypePieceJointe): string {
   // eslint-disable-next-line no-control-regex
   const propre = nom.replace(/[\u0000-\u001f\u007f/\\]/g, " ").replace(/\s+/g, " ").trim().slice(0, 120);
-  return propre === "" ? `piece-jointe${EXTENSIONS[type]}` : propre;
+  const extension = EXTENSION_CONNUE.exec(propre)?.[0].toLowerCase();
+  const juste = extension === EXTENSIONS[type] || (type === "image/jpeg" && extension === ".jpeg");
+  if (juste) return propre;
+  const racine = (extension ? propre.slice(0, -extension.length) : propre).trim();
+  return `${racine || "piece-jointe"}${EXTENSIONS[type]}`;
 }
 
 export class RefusPieceJointe extends Error {}

@@ -1,7 +1,7 @@
 // "Pièces jointes" of one record: the scans and documents kept with it,
 // added from the file picker or dropped on the section, renamed, deleted
-// after a confirmation, and opened (pictures inside the window, PDFs with
-// the default program).
+// after a confirmation, and opened inside the window (a picture, or a PDF's
+// first page), from where the default program can open them too.
 import { useCallback, useEffect, useId, useState, type DragEvent } from "react";
 import { sauverOctets } from "../documents/sauverFichier";
 import { Icone } from "../socle/Icone";
@@ -14,7 +14,9 @@ import {
   supprimerPieceJointe,
   tailleLisible,
   type DescriptionPieceJointe,
+  type PieceJointe,
 } from "../store/piecesJointes";
+import { ApercuPdf } from "./ApercuPdf";
 import { Dialogue } from "./Dialogue";
 import "./piecesJointes.css";
 
@@ -43,18 +45,12 @@ export function PiecesJointes({ table, ficheId, utilisateur, peutEcrire, peutSup
   const [survol, setSurvol] = useState(false);
   const [renommage, setRenommage] = useState<{ id: string; nom: string } | null>(null);
   const [aSupprimer, setASupprimer] = useState<DescriptionPieceJointe | null>(null);
-  const [image, setImage] = useState<{ nom: string; adresse: string } | null>(null);
+  const [apercu, setApercu] = useState<PieceJointe | null>(null);
 
   const relire = useCallback(() => listerPiecesJointes(table, ficheId).then(setPieces), [table, ficheId]);
   useEffect(() => {
     void relire().catch(() => setMessage("Lecture des pièces jointes impossible."));
   }, [relire]);
-  useEffect(
-    () => () => {
-      if (image) URL.revokeObjectURL(image.adresse);
-    },
-    [image],
-  );
 
   async function apresChangement(texte: string) {
     setMessage(texte);
@@ -88,10 +84,10 @@ export function PiecesJointes({ table, ficheId, utilisateur, peutEcrire, peutSup
   async function ouvrir(description: DescriptionPieceJointe) {
     const piece = await lirePieceJointe(description.id);
     if (!piece) return apresChangement("Cette pièce jointe n'existe plus.");
-    if (piece.type_media.startsWith("image/")) {
-      setImage({ nom: piece.nom_fichier, adresse: URL.createObjectURL(piece.contenu) });
-      return;
-    }
+    setApercu(piece);
+  }
+
+  async function ouvrirAvecLeProgramme(piece: PieceJointe) {
     const resultat = await sauverOctets(piece.nom_fichier, piece.type_media, new Uint8Array(await piece.contenu.arrayBuffer()), true);
     setMessage(resultat.message);
   }
@@ -238,20 +234,39 @@ export function PiecesJointes({ table, ficheId, utilisateur, peutEcrire, peutSup
           <p>« {aSupprimer.nom_fichier} » sera retirée de cette fiche. Cette action est inscrite au journal.</p>
         </Dialogue>
       )}
-      {image && (
+      {apercu && (
         <Dialogue
-          titre={image.nom}
+          titre={apercu.nom_fichier}
           large
-          onFermer={() => setImage(null)}
+          onFermer={() => setApercu(null)}
           actions={
-            <button type="button" className="veldor-mod-bouton veldor-mod-bouton-principal" onClick={() => setImage(null)}>
-              Fermer
-            </button>
+            <>
+              <button type="button" className="veldor-mod-bouton" onClick={() => void ouvrirAvecLeProgramme(apercu)}>
+                Ouvrir avec le programme par défaut
+              </button>
+              <button type="button" className="veldor-mod-bouton veldor-mod-bouton-principal" onClick={() => setApercu(null)}>
+                Fermer
+              </button>
+            </>
           }
         >
-          <img className="veldor-pj-image" src={image.adresse} alt={image.nom} />
+          {apercu.type_media === "application/pdf" ? (
+            <ApercuPdf contenu={apercu.contenu} nom={apercu.nom_fichier} />
+          ) : (
+            <ApercuImage contenu={apercu.contenu} nom={apercu.nom_fichier} />
+          )}
         </Dialogue>
       )}
     </section>
   );
+}
+
+function ApercuImage({ contenu, nom }: { contenu: Blob; nom: string }) {
+  const [adresse, setAdresse] = useState("");
+  useEffect(() => {
+    const url = URL.createObjectURL(contenu);
+    setAdresse(url);
+    return () => URL.revokeObjectURL(url);
+  }, [contenu]);
+  return adresse === "" ? null : <img className="veldor-pj-image" src={adresse} alt={nom} />;
 }
