@@ -3,6 +3,7 @@
 import { catalogueModules, fichesExemples } from "../../ui/catalogue";
 import { dansTransaction, fermerBase, NOM_BASE } from "../../ui/store/base";
 import { ecrireParLots } from "../../ui/store/lots";
+import { enregistrementEnMemoire } from "../../ui/store/enregistrementEnMemoire";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../ui/store/sauvegarde";
 
 const PHRASE = "phrase-du-banc";
@@ -62,11 +63,15 @@ async function observer(action: () => Promise<unknown>) {
   await remplir(parTable);
   let texte = "";
   const exportation = await observer(() =>
-    exporterSauvegarde(PHRASE, { nomOrganisme: "Banc" }, async (_nom, _type, contenu) => {
-      // Read back as a file would be: one flat string.
-      texte = await new Blob([contenu]).text();
-      return { ok: true, message: "" };
-    }),
+    exporterSauvegarde(
+      PHRASE,
+      { nomOrganisme: "Banc" },
+      enregistrementEnMemoire(async (_nom, _type, contenu) => {
+        // Read back as a file would be: one flat string.
+        texte = await new Blob([contenu]).text();
+        return { ok: true, message: "" };
+      }),
+    ),
   );
   await repartirDeZero();
   let lignes = 0;

@@ -30,6 +30,26 @@ void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_
         return enregistrer_fichier_local(texte(a, "dossierApp"), texte(a, "nomFichier"), texte(a, "contenuBase64"),
                                          a.at("ouvrirApres").get<bool>());
       }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "ajouter_fichier_local",
+      {{"dossierApp", TypeArgument::texte},
+       {"nomFichier", TypeArgument::texte},
+       {"contenuBase64", TypeArgument::texte},
+       {"premier", TypeArgument::booleen}},
+      [](const json& a) {
+        return ajouter_fichier_local(texte(a, "dossierApp"), texte(a, "nomFichier"), texte(a, "contenuBase64"),
+                                     a.at("premier").get<bool>());
+      }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "terminer_fichier_local",
+      {{"dossierApp", TypeArgument::texte}, {"nomFichier", TypeArgument::texte}, {"ouvrirApres", TypeArgument::booleen}},
+      [](const json& a) {
+        return terminer_fichier_local(texte(a, "dossierApp"), texte(a, "nomFichier"), a.at("ouvrirApres").get<bool>());
+      }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "abandonner_fichier_local",
+      {{"dossierApp", TypeArgument::texte}, {"nomFichier", TypeArgument::texte}},
+      [](const json& a) { return abandonner_fichier_local(texte(a, "dossierApp"), texte(a, "nomFichier")); }});
   repartiteur.enregistrer(DefinitionCommande{"ouvrir_url_externe",
                                              {{"url", TypeArgument::texte}},
                                              [](const json& a) { return ouvrir_url_externe(texte(a, "url")); }});

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <variant>
 
 namespace veldor::commandes {
 
@@ -24,8 +25,8 @@ std::string texte_utf8(const std::filesystem::path& chemin) {
 }
 
 // Empty when the whole content reached the file.
-std::string ecrire_fichier(const std::filesystem::path& chemin, const std::string& contenu) {
-  std::FILE* fichier = plateforme::ouvrir_fichier(chemin, "wb");
+std::string ecrire_fichier(const std::filesystem::path& chemin, const std::string& contenu, const char* mode = "wb") {
+  std::FILE* fichier = plateforme::ouvrir_fichier(chemin, mode);
   if (fichier == nullptr) return description(errno);
   const bool complet = std::fwrite(contenu.data(), 1, contenu.size(), fichier) == contenu.size();
   const int erreur_ecriture = errno;
@@ -35,37 +36,76 @@ std::string ecrire_fichier(const std::filesystem::path& chemin, const std::strin
   return {};
 }
 
+struct Emplacement {
+  std::filesystem::path dossier;
+  std::filesystem::path chemin;
+  std::filesystem::path provisoire;
+};
+
+Emplacement emplacement(std::string_view dossier_app, std::string_view nom_fichier) {
+  const std::filesystem::path dossier = plateforme::dossier_documents() / pont::nettoyer_nom(dossier_app, "VELDOR");
+  const std::filesystem::path chemin = dossier / pont::nettoyer_nom(nom_fichier, "document-veldor.pdf");
+  std::filesystem::path provisoire = chemin;
+  provisoire += ".enregistrement";
+  return {dossier, chemin, provisoire};
+}
+
+// The written file takes the target's place; the path, or the reason it failed.
+pont::ResultatCommande mettre_en_place(const Emplacement& lieu, bool ouvrir_apres) {
+  std::error_code erreur;
+  std::filesystem::rename(lieu.provisoire, lieu.chemin, erreur);
+  if (erreur) {
+    std::filesystem::remove(lieu.provisoire, erreur);
+    return pont::ErreurCommande{"Écriture fichier impossible : " + erreur.message()};
+  }
+  const std::string chemin_utf8 = texte_utf8(lieu.chemin);
+  if (ouvrir_apres) plateforme::ouvrir_avec_shell(chemin_utf8);  // a missing opener does not undo the save
+  return pont::json(chemin_utf8);
+}
+
 }  // namespace
 
 pont::ResultatCommande enregistrer_fichier_local(std::string_view dossier_app, std::string_view nom_fichier,
                                                  std::string_view contenu_base64, bool ouvrir_apres) {
-  const std::string dossier = pont::nettoyer_nom(dossier_app, "VELDOR");
-  const std::string fichier = pont::nettoyer_nom(nom_fichier, "document-veldor.pdf");
+  const auto envoi = ajouter_fichier_local(dossier_app, nom_fichier, contenu_base64, true);
+  if (std::holds_alternative<pont::ErreurCommande>(envoi)) return envoi;
+  return terminer_fichier_local(dossier_app, nom_fichier, ouvrir_apres);
+}
+
+pont::ResultatCommande ajouter_fichier_local(std::string_view dossier_app, std::string_view nom_fichier,
+                                             std::string_view contenu_base64, bool premier) {
+  // Decoding happens first, so a bad content leaves no folder behind.
   const auto contenu = decoder_base64(contenu_base64);
   if (!contenu) return pont::ErreurCommande{"Caractère base64 invalide"};
-
-  const std::filesystem::path cible = plateforme::dossier_documents() / dossier;
+  const Emplacement lieu = emplacement(dossier_app, nom_fichier);
   std::error_code erreur;
-  std::filesystem::create_directories(cible, erreur);
+  std::filesystem::create_directories(lieu.dossier, erreur);
   if (erreur) return pont::ErreurCommande{"Création dossier impossible : " + erreur.message()};
-
+  if (!premier && !std::filesystem::exists(lieu.provisoire, erreur)) {
+    return pont::ErreurCommande{"Écriture fichier impossible : le début du fichier manque."};
+  }
   // Written beside, then renamed over: a failed write (disk full, size
   // limit) leaves neither half a file nor a damaged older one.
-  const std::filesystem::path chemin = cible / fichier;
-  std::filesystem::path provisoire = chemin;
-  provisoire += ".enregistrement";
-  std::string echec = ecrire_fichier(provisoire, *contenu);
-  if (echec.empty()) {
-    std::filesystem::rename(provisoire, chemin, erreur);
-    if (erreur) echec = erreur.message();
-  }
+  const std::string echec = ecrire_fichier(lieu.provisoire, *contenu, premier ? "wb" : "ab");
   if (!echec.empty()) {
-    std::filesystem::remove(provisoire, erreur);
+    std::filesystem::remove(lieu.provisoire, erreur);
     return pont::ErreurCommande{"Écriture fichier impossible : " + echec};
   }
-  const std::string chemin_utf8 = texte_utf8(chemin);
-  if (ouvrir_apres) plateforme::ouvrir_avec_shell(chemin_utf8);  // a missing opener does not undo the save
-  return pont::json(chemin_utf8);
+  return pont::json(std::filesystem::file_size(lieu.provisoire, erreur));
+}
+
+pont::ResultatCommande terminer_fichier_local(std::string_view dossier_app, std::string_view nom_fichier, bool ouvrir_apres) {
+  const Emplacement lieu = emplacement(dossier_app, nom_fichier);
+  std::error_code erreur;
+  if (!std::filesystem::exists(lieu.provisoire, erreur)) {
+    return pont::ErreurCommande{"Écriture fichier impossible : aucun contenu reçu."};
+  }
+  return mettre_en_place(lieu, ouvrir_apres);
+}
+
+pont::ResultatCommande abandonner_fichier_local(std::string_view dossier_app, std::string_view nom_fichier) {
+  std::error_code erreur;
+  return pont::json(std::filesystem::remove(emplacement(dossier_app, nom_fichier).provisoire, erreur));
 }
 
 }  // namespace veldor::commandes

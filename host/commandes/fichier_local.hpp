@@ -13,4 +13,17 @@ namespace veldor::commandes {
 pont::ResultatCommande enregistrer_fichier_local(std::string_view dossier_app, std::string_view nom_fichier,
                                                  std::string_view contenu_base64, bool ouvrir_apres);
 
+// A large file sent in parts: each part is added to a file beside the target
+// ("{fichier}.enregistrement", emptied by the first part), which becomes the
+// target only when the last part is in; until then an older file of that
+// name stays whole. Answers the bytes written so far.
+pont::ResultatCommande ajouter_fichier_local(std::string_view dossier_app, std::string_view nom_fichier,
+                                             std::string_view contenu_base64, bool premier);
+
+// Puts the parts in place and answers the full path, as a one-part save does.
+pont::ResultatCommande terminer_fichier_local(std::string_view dossier_app, std::string_view nom_fichier, bool ouvrir_apres);
+
+// Drops the parts written so far.
+pont::ResultatCommande abandonner_fichier_local(std::string_view dossier_app, std::string_view nom_fichier);
+
 }  // namespace veldor::commandes

@@ -1,7 +1,8 @@
-// A backup made by the real executable lands in the user's Documents folder
-// through the host, and restores into a brand-new installation.
+// A backup made by the real executable, an attachment included, lands in the
+// user's Documents folder through the host, and restores into a brand-new
+// installation.
 import { readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
 import { contient, dossiersTemporaires, Pilote, type Session } from "./webdriver";
 
@@ -37,6 +38,16 @@ async function arreter(): Promise<void> {
   pilote = undefined;
 }
 
+const logo = resolve(import.meta.dirname, "../../assets/medias/logos/logo-orvanel-256.png");
+
+/** Opens the first sample of the first module, on its detail. */
+async function ouvrirPremierVoeu(): Promise<void> {
+  await session!.cliquer(await session!.bouton("Vœux d'universités et admissions"));
+  await session!.attendre(contient("3 éléments (exemples)"), 30000);
+  await session!.cliquer(await session!.bouton("Ouvrir"));
+  await session!.attendre(contient("Pièces jointes ("), 30000);
+}
+
 const messageParametres = () =>
   session!.executer<string>(`return document.querySelector(".veldor-parametres .veldor-message p")?.textContent ?? ""`);
 
@@ -51,6 +62,11 @@ describe("sauvegarde chiffrée sur l'exécutable", () => {
     await nouvelleInstallation(premiere);
     await session!.cliquer(await session!.bouton("Générer des exemples"));
     await session!.attendre(contient("15 exemples créés."), 30000);
+    await ouvrirPremierVoeu();
+    await session!.saisir(await session!.element(`return document.querySelector(".veldor-pj input[type=file]")`), logo);
+    await session!.attendre(contient("Pièces jointes (1)"), 30000);
+    await session!.cliquer(await session!.element(`return document.querySelector('header button[aria-label="Paramètres"]')`));
+    await session!.attendre(contient("Affichage des formulaires, sauvegardes chiffrées et exemples"));
     await session!.cliquer(await session!.bouton("Exporter sauvegarde AES-256-GCM"));
     await session!.saisir(await champ("Phrase secrète"), PHRASE);
     await session!.cliquer(await session!.bouton("Chiffrer et enregistrer"));
@@ -62,6 +78,8 @@ describe("sauvegarde chiffrée sur l'exécutable", () => {
     );
     const enveloppe = JSON.parse(readFileSync(join(dossierFichiers, fichiers[0]!), "utf8")) as Record<string, unknown>;
     expect(enveloppe).toMatchObject({ version: 1, algorithme: "AES-256-GCM", kdf: "PBKDF2-SHA-256", iterations: 600000 });
+    // The attachment's one piece follows the records, written in parts by the host.
+    expect(enveloppe.pieces_jointes_donnees).toHaveLength(1);
     await arreter();
   });
 
@@ -79,6 +97,10 @@ describe("sauvegarde chiffrée sur l'exécutable", () => {
     await session!.attendre(contient("Sauvegarde restaurée : 5 module(s), 15 fiche(s)."), 60000);
     await session!.cliquer(await session!.bouton("Accueil"));
     await session!.attendre(`return document.querySelector('[data-testid="total-enregistrements"]')?.textContent === "15"`);
+    await ouvrirPremierVoeu();
+    await session!.attendre(contient("Pièces jointes (1)"));
+    await session!.cliquer(await session!.element(`return document.querySelector('.veldor-pj [aria-label^="Ouvrir "]')`));
+    await session!.attendre(`return document.querySelector(".veldor-pj-image")?.naturalWidth === 256`, 30000);
     await arreter();
   });
 });

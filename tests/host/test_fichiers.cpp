@@ -91,3 +91,29 @@ TEST_F(MaisonTemporaire, EnregistrerRemplaceLeFichierDuMemeNom) {
   EXPECT_EQ(std::get<json>(defauts), texte_utf8(documents() / "VELDOR" / "document-veldor.pdf"));
 }
 
+
+TEST_F(MaisonTemporaire, UnGrosFichierArriveEnPlusieursPartiesEtNeRemplaceLAncienQuALaFin) {
+  using namespace veldor::commandes;
+  const fs::path cible = documents() / "VELDOR" / "sauvegarde.json";
+  ASSERT_TRUE(std::holds_alternative<json>(enregistrer_fichier_local("VELDOR", "sauvegarde.json", "YW5jaWVu", false)));
+
+  // A part that does not follow a first one is refused: nothing to add to.
+  EXPECT_EQ(erreur_de(ajouter_fichier_local("VELDOR", "autre.json", "QUJD", false)),
+            "Écriture fichier impossible : le début du fichier manque.");
+  EXPECT_EQ(std::get<json>(ajouter_fichier_local("VELDOR", "sauvegarde.json", "QUJD", true)), 3);
+  EXPECT_EQ(std::get<json>(ajouter_fichier_local("VELDOR", "sauvegarde.json", "REVG", false)), 6);
+  EXPECT_EQ(erreur_de(ajouter_fichier_local("VELDOR", "sauvegarde.json", "RE*VG", false)), "Caractère base64 invalide");
+  // Until the end, the older file stays whole.
+  EXPECT_EQ(essai::lire_fichier(cible), "ancien");
+  EXPECT_EQ(std::get<json>(terminer_fichier_local("VELDOR", "sauvegarde.json", false)), texte_utf8(cible));
+  EXPECT_EQ(essai::lire_fichier(cible), "ABCDEF");
+  EXPECT_EQ(erreur_de(terminer_fichier_local("VELDOR", "sauvegarde.json", false)),
+            "Écriture fichier impossible : aucun contenu reçu.");
+
+  // Given up half-way: the parts go, the file stays.
+  ajouter_fichier_local("VELDOR", "sauvegarde.json", "WFla", true);
+  EXPECT_EQ(std::get<json>(abandonner_fichier_local("VELDOR", "sauvegarde.json")), true);
+  EXPECT_EQ(std::get<json>(abandonner_fichier_local("VELDOR", "sauvegarde.json")), false);
+  EXPECT_EQ(essai::lire_fichier(cible), "ABCDEF");
+  EXPECT_EQ(std::distance(fs::directory_iterator(cible.parent_path()), fs::directory_iterator()), 1);
+}

@@ -2,6 +2,7 @@
 // application's folder of the user's Documents; a guest browser downloads them.
 import { NOM_APPLICATION } from "../socle/identite";
 import { invoquer, pontPresent } from "../socle/pontNatif";
+import type { EnregistrementParMorceaux } from "../store/fichiers";
 import { cederLaMain } from "../store/lots";
 
 export interface ResultatSauvegarde {
@@ -47,7 +48,11 @@ export function octetsDepuisBase64(base64: string): Uint8Array<ArrayBuffer> {
 const texteErreur = (erreur: unknown): string => (erreur instanceof Error ? erreur.message : String(erreur));
 
 function telecharger(nomFichier: string, typeContenu: string, contenuBase64: string): void {
-  const adresse = URL.createObjectURL(new Blob([octetsDepuisBase64(contenuBase64)], { type: typeContenu }));
+  telechargerBlob(nomFichier, new Blob([octetsDepuisBase64(contenuBase64)], { type: typeContenu }));
+}
+
+function telechargerBlob(nomFichier: string, contenu: Blob): void {
+  const adresse = URL.createObjectURL(contenu);
   const lien = document.createElement("a");
   lien.href = adresse;
   lien.download = nomFichier;
@@ -109,4 +114,60 @@ export async function sauverOctets(
 /** Saves a text file (UTF-8); never raises. */
 export function sauverTexte(nomFichier: string, typeContenu: string, texte: string): Promise<ResultatSauvegarde> {
   return sauverOctets(nomFichier, typeContenu, new TextEncoder().encode(texte));
+}
+
+// Parts are gathered up to this many characters before each trip to the host.
+const CARACTERES_PAR_ENVOI = 2 << 20;
+
+/**
+ * A file written in parts: with the host, sent a few megabytes at a time and
+ * put in place at the end; in a plain browser, gathered into one download.
+ */
+export function ouvrirEnregistrementParMorceaux(nomFichier: string, typeContenu: string): EnregistrementParMorceaux {
+  const parties: string[] = [];
+  if (!pontPresent()) {
+    return {
+      ajouter: async (texte) => {
+        parties.push(texte);
+      },
+      terminer: async () => {
+        telechargerBlob(nomFichier, new Blob(parties, { type: typeContenu }));
+        return { ok: true, chemin: nomFichier, message: `Fichier « ${nomFichier} » téléchargé.` };
+      },
+      abandonner: async () => {
+        parties.length = 0;
+      },
+    };
+  }
+  const cible = { dossierApp: nomDossierApplication(), nomFichier };
+  let enAttente = 0;
+  let premier = true;
+  const envoyer = async () => {
+    const texte = parties.join("");
+    parties.length = 0;
+    enAttente = 0;
+    await invoquer("ajouter_fichier_local", { ...cible, contenuBase64: texteEnBase64(texte), premier });
+    premier = false;
+  };
+  return {
+    ajouter: async (texte) => {
+      parties.push(texte);
+      enAttente += texte.length;
+      if (enAttente >= CARACTERES_PAR_ENVOI) await envoyer();
+    },
+    terminer: async () => {
+      try {
+        if (enAttente > 0 || premier) await envoyer();
+        const chemin = String(await invoquer<unknown>("terminer_fichier_local", { ...cible, ouvrirApres: false }));
+        return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
+      } catch (erreur) {
+        await invoquer("abandonner_fichier_local", cible).catch(() => undefined);
+        return { ok: false, message: `Échec d'enregistrement Windows : ${texteErreur(erreur)}` };
+      }
+    },
+    abandonner: async () => {
+      parties.length = 0;
+      await invoquer("abandonner_fichier_local", cible).catch(() => undefined);
+    },
+  };
 }

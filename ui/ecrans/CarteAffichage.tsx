@@ -30,11 +30,7 @@ export function CarteAffichage({ entrees, annoncer }: ProprietesCarteAffichage) 
     // Emptied at once, so that the same file can be chosen again.
     champ.value = "";
     if (!fichier) return;
-    try {
-      changerDialogueSauvegarde({ mode: "import", texteFichier: await fichier.text(), enCours: false });
-    } catch {
-      annoncer("Phrase secrète incorrecte ou fichier de sauvegarde invalide.");
-    }
+    changerDialogueSauvegarde({ mode: "import", fichier, enCours: false });
   }
 
   async function traiterExemples(operation: typeof genererExemples, message: (n: number) => string) {
@@ -81,7 +77,7 @@ export function CarteAffichage({ entrees, annoncer }: ProprietesCarteAffichage) 
         <button
           type="button"
           className="veldor-action"
-          onClick={() => changerDialogueSauvegarde({ mode: "export", texteFichier: "", enCours: false })}
+          onClick={() => changerDialogueSauvegarde({ mode: "export", fichier: null, enCours: false })}
         >
           Exporter sauvegarde AES-256-GCM
         </button>

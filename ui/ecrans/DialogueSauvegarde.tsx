@@ -3,7 +3,7 @@
 // outcome goes to the screen's message.
 import { useId, useRef, useState } from "react";
 import { usePiegeFocus } from "../accessibilite/focus";
-import { sauverTexte } from "../documents/sauverFichier";
+import { ouvrirEnregistrementParMorceaux } from "../documents/sauverFichier";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../store/sauvegarde";
 import { BarreProgression } from "../socle/BarreProgression";
 import type { DialogueSauvegarde as EtatDialogue } from "../socle/ContexteShell";
@@ -58,11 +58,11 @@ export function DialogueSauvegarde({ dialogue, annoncer, onStructureChange }: Pr
   }
 
   async function exporter(): Promise<string> {
-    return (await exporterSauvegarde(phrase, structure, sauverTexte)).message;
+    return (await exporterSauvegarde(phrase, structure, ouvrirEnregistrementParMorceaux)).message;
   }
 
   async function restaurer(): Promise<string> {
-    const resultat = await restaurerFichierSauvegarde(dialogue.texteFichier, phrase, compte.identifiant, (faites, total) =>
+    const resultat = await restaurerFichierSauvegarde(dialogue.fichier ?? "", phrase, compte.identifiant, (faites, total) =>
       setAvancement({ faites, total }),
     );
     if (resultat.structure) onStructureChange(fusionnerStructure(resultat.structure));

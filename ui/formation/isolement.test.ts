@@ -8,6 +8,7 @@ import { repartirDeZero } from "../store/baseDeTest";
 import { dechiffrerSauvegarde } from "../store/chiffrement";
 import { compterFichesFormation, ecrireEnregistrementFormation } from "../store/formation";
 import { exporterPaquetSync } from "../store/paquetSync";
+import { enregistrementEnMemoire } from "../store/enregistrementEnMemoire";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../store/sauvegarde";
 import { construireSnapshot } from "../sharing/snapshot";
 import { chargerListes } from "../workspace/chargement";
@@ -78,7 +79,7 @@ describe("fiches d'entraînement", () => {
     await remplir();
     await ecrireEnregistrementFormation({ id: "awa::module3", apprenant_id: "awa", module_id: "module3", note: 16 } as { id: string });
     const { fichier, sauver } = fichierCapture();
-    expect((await exporterSauvegarde("phrase de test assez longue", {}, sauver)).ok).toBe(true);
+    expect((await exporterSauvegarde("phrase de test assez longue", {}, enregistrementEnMemoire(sauver))).ok).toBe(true);
     const contenu = JSON.stringify(await dechiffrerSauvegarde(JSON.parse(fichier.texte), "phrase de test assez longue"));
     expect(contenu).toContain("JAL-ESSAI-1");
     expect(contenu).not.toContain("awa::module3");

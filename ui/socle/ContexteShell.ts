@@ -11,10 +11,10 @@ import type { Theme } from "./preferences/theme";
 import type { NombresFiches, TablesLues } from "./comptage";
 import type { Structure } from "./structure";
 
-/** The backup dialog: export, or restore of a file already read; `enCours` while it works. */
+/** The backup dialog: export, or restore of a chosen file (read only once the phrase is given); `enCours` while it works. */
 export interface DialogueSauvegarde {
   mode: "export" | "import";
-  texteFichier: string;
+  fichier: Blob | null;
   enCours: boolean;
 }
 

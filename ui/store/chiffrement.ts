@@ -63,7 +63,14 @@ function octets(valeur: unknown, nom: string): Uint8Array<ArrayBuffer> {
   return Uint8Array.from(valeur as number[]);
 }
 
-async function dechiffrer(enveloppe: Record<string, unknown>, donnees: Uint8Array<ArrayBuffer>, phrase: string): Promise<unknown> {
+/** A decrypted content, with the salt and rounds that opened it (the attachments use the same key). */
+export interface ContenuDechiffre {
+  contenu: unknown;
+  sel: Uint8Array<ArrayBuffer>;
+  iterations: number;
+}
+
+async function dechiffrer(enveloppe: Record<string, unknown>, donnees: Uint8Array<ArrayBuffer>, phrase: string): Promise<ContenuDechiffre> {
   const sel = octets(enveloppe.sel, "sel");
   const iv = octets(enveloppe.iv, "iv");
   if (sel.length === 0 || iv.length !== OCTETS_IV || donnees.length < OCTETS_ETIQUETTE) {
@@ -78,17 +85,17 @@ async function dechiffrer(enveloppe: Record<string, unknown>, donnees: Uint8Arra
   await chiffrementSansGel({ operation: "decrypt", phrase: String(phrase), sel, iv, iterations, donnees }, (morceau) =>
     assemblage.recevoir(morceau),
   );
-  return assemblage.contenu();
+  return { contenu: assemblage.contenu(), sel, iterations };
 }
 
 /** Decrypts and parses; fails on a wrong phrase, a damaged or a foreign envelope. */
 export async function dechiffrerSauvegarde(enveloppe: unknown, phrase: string): Promise<unknown> {
   if (!estObjet(enveloppe)) throw new Error("Enveloppe de sauvegarde invalide.");
-  return dechiffrer(enveloppe, octets(enveloppe.donnees, "donnees"), phrase);
+  return (await dechiffrer(enveloppe, octets(enveloppe.donnees, "donnees"), phrase)).contenu;
 }
 
 /** The same from a backup file's text, read without freezing the page. */
-export async function dechiffrerTexteSauvegarde(texte: string, phrase: string): Promise<unknown> {
+export async function dechiffrerTexteSauvegarde(texte: string, phrase: string): Promise<ContenuDechiffre> {
   const { objet, donnees } = await lireEnveloppeTexte(texte);
   return dechiffrer(objet, donnees, phrase);
 }

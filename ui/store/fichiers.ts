@@ -9,3 +9,13 @@ export interface ResultatEnregistrement {
 export type SauverTexte = (nomFichier: string, typeContenu: string, texte: string) => Promise<ResultatEnregistrement>;
 
 export const TYPE_JSON = "application/json";
+
+/** A file written in parts, for files too large to hold whole (a backup with its attachments). */
+export interface EnregistrementParMorceaux {
+  ajouter: (texte: string) => Promise<void>;
+  terminer: () => Promise<ResultatEnregistrement>;
+  /** Drops what was written; never raises. */
+  abandonner: () => Promise<void>;
+}
+
+export type OuvrirEnregistrement = (nomFichier: string, typeContenu: string) => EnregistrementParMorceaux;

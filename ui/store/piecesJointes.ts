@@ -121,7 +121,12 @@ export async function ajouterPieceJointe(
     contenu: new Blob([fichier], { type }),
   };
   await dansTransaction([MAGASIN_PIECES_JOINTES, "journal"], async (transaction) => {
-    await transaction.objectStore(MAGASIN_PIECES_JOINTES).add(piece);
+    const magasin = transaction.objectStore(MAGASIN_PIECES_JOINTES);
+    // Two files added in the same millisecond still list in the order they came.
+    const precedentes = (await magasin.index("cle_fiche").getAll(piece.cle_fiche)) as PieceJointe[];
+    const derniere = precedentes.reduce((max, p) => (p.ajoute_le > max ? p.ajoute_le : max), "");
+    if (derniere >= piece.ajoute_le) piece.ajoute_le = new Date(Date.parse(derniere) + 1).toISOString();
+    await magasin.add(piece);
     await ajouterAuJournal(transaction, utilisateur, "AJOUT_PIECE_JOINTE", piece.cle_fiche, `fichier=${piece.nom_fichier};sha256=${sha256}`);
   });
   return sansContenu(piece);
@@ -185,6 +190,11 @@ export async function listerPiecesJointes(table: string, ficheId: string): Promi
   const base = await ouvrirBase();
   const pieces = (await base.getAllFromIndex(MAGASIN_PIECES_JOINTES, "cle_fiche", cleFiche(table, ficheId))) as PieceJointe[];
   return pieces.map(sansContenu).sort((a, b) => a.ajoute_le.localeCompare(b.ajoute_le));
+}
+
+/** Every attachment of the store, without their bytes. */
+export async function toutesLesPiecesJointes(): Promise<DescriptionPieceJointe[]> {
+  return ((await (await ouvrirBase()).getAll(MAGASIN_PIECES_JOINTES)) as PieceJointe[]).map(sansContenu);
 }
 
 /** The file's bytes, with its description. */

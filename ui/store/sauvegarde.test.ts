@@ -6,6 +6,7 @@ import { repartirDeZero } from "./baseDeTest";
 import { chiffrerSauvegarde, dechiffrerSauvegarde, type EnveloppeSauvegarde } from "./chiffrement";
 import { enregistrerFiche, supprimerFiches } from "./fiches";
 import type { SauverTexte } from "./fichiers";
+import { enregistrementEnMemoire } from "./enregistrementEnMemoire";
 import { lireDerniersJournal, verifierJournal } from "./journal";
 import { lireParametre, lireTable } from "./lectures";
 import { stockerStructure } from "./parametres";
@@ -58,7 +59,7 @@ async function exporter(): Promise<{ nom: string; texte: string }> {
     fichier = { nom, texte };
     return { ok: true, message: `Fichier enregistré dans : /docs/${nom}` };
   };
-  expect((await exporterSauvegarde(PHRASE, STRUCTURE, sauver)).message).toBe(
+  expect((await exporterSauvegarde(PHRASE, STRUCTURE, enregistrementEnMemoire(sauver))).message).toBe(
     `Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : /docs/${fichier.nom}`,
   );
   return fichier;

@@ -1,13 +1,16 @@
-// Encrypted backups: the five module tables and the organisation settings,
-// restored all at once or not at all.
+// Encrypted backups: the five module tables, the organisation settings and
+// the attachments, restored all at once or not at all.
 import { catalogueModules, type Fiche, type TableModule } from "../catalogue";
 import { dansTransaction, ecrireValeur, IDENTIFIANT_PAQUET } from "./base";
 import { chiffrerSauvegarde, dechiffrerTexteSauvegarde } from "./chiffrement";
 import { enveloppeEnTexte } from "./enveloppeTexte";
-import { TYPE_JSON, type SauverTexte } from "./fichiers";
+import { TYPE_JSON, type OuvrirEnregistrement } from "./fichiers";
+import { lireFichierSauvegarde } from "./lectureSauvegarde";
 import { ajouterAuJournal } from "./journal";
 import { lireTable } from "./lectures";
 import { ecrireParLots, type Avancement, type Progression } from "./lots";
+import { MAGASIN_PIECES_JOINTES, toutesLesPiecesJointes, type DescriptionPieceJointe, type PieceJointe } from "./piecesJointes";
+import { clePieces, descriptionsPieces, ecrirePiecesChiffrees, MEMBRE_DONNEES_PIECES, relirePiecesChiffrees } from "./sauvegardePieces";
 import { estListeDeFiches, estObjet } from "./validation";
 
 export const MESSAGE_SAUVEGARDE_INVALIDE = "Phrase secrète incorrecte ou fichier de sauvegarde invalide.";
@@ -16,6 +19,8 @@ export type ContenuSauvegarde = {
   application: string;
   exporte_le: string;
   structure: unknown;
+  /** The attachments' descriptions; their bytes follow the envelope. */
+  pieces_jointes?: DescriptionPieceJointe[];
 } & Partial<Record<TableModule, Fiche[]>>;
 
 export interface ResultatRestauration {
@@ -28,21 +33,39 @@ export interface ResultatRestauration {
 export async function construireContenuSauvegarde(structure: unknown): Promise<ContenuSauvegarde> {
   const contenu: ContenuSauvegarde = { application: IDENTIFIANT_PAQUET, exporte_le: new Date().toISOString(), structure };
   for (const module of catalogueModules) contenu[module.table] = await lireTable(module.table);
+  contenu.pieces_jointes = await toutesLesPiecesJointes();
   return contenu;
 }
 
 /**
- * Builds, encrypts and saves the backup. A failure to build or encrypt is
- * raised; a failed save comes back as the save's message.
+ * Builds, encrypts and saves the backup, its attachments written a piece at
+ * a time after the records. A failure to build or encrypt is raised (and
+ * what was written is dropped); a failed save comes back as its message.
  */
 export async function exporterSauvegarde(
   phrase: string,
   structure: unknown,
-  sauver: SauverTexte,
+  ouvrir: OuvrirEnregistrement,
 ): Promise<{ ok: boolean; message: string }> {
-  const enveloppe = await chiffrerSauvegarde(await construireContenuSauvegarde(structure), phrase);
+  const contenu = await construireContenuSauvegarde(structure);
+  const enveloppe = await chiffrerSauvegarde(contenu, phrase);
   const texte = await enveloppeEnTexte({ ...enveloppe });
-  const resultat = await sauver(`orv-sauvegarde-${Date.now()}.veldor.json`, TYPE_JSON, texte);
+  const pieces = contenu.pieces_jointes ?? [];
+  const fichier = ouvrir(`orv-sauvegarde-${Date.now()}.veldor.json`, TYPE_JSON);
+  try {
+    if (pieces.length === 0) {
+      await fichier.ajouter(texte);
+    } else {
+      await fichier.ajouter(`${texte.slice(0, texte.lastIndexOf("}")).trimEnd()},\n  "${MEMBRE_DONNEES_PIECES}": [`);
+      const cle = await clePieces(phrase, Uint8Array.from(enveloppe.sel), enveloppe.iterations);
+      await ecrirePiecesChiffrees(pieces, cle, fichier.ajouter);
+      await fichier.ajouter("\n  ]\n}");
+    }
+  } catch (erreur) {
+    await fichier.abandonner();
+    throw erreur;
+  }
+  const resultat = await fichier.terminer();
   return resultat.ok ? { ok: true, message: `Sauvegarde chiffrée AES-256-GCM créée. ${resultat.message}` } : resultat;
 }
 
@@ -66,24 +89,33 @@ function verifierContenu(contenu: unknown): ContenuVerifie {
 }
 
 /**
- * Replaces each module table the content holds, stores its settings and
- * journals the restore, in one transaction: a failure anywhere leaves the
- * store exactly as it was. Accounts, journal, tombstones, invitations and
- * training results are not part of a backup and stay untouched.
+ * Replaces each module table the content holds, and the attachments when
+ * `pieces` is given, stores its settings and journals the restore, in one
+ * transaction: a failure anywhere leaves the store exactly as it was.
+ * Accounts, journal, tombstones, invitations and training results are not
+ * part of a backup and stay untouched; so do the attachments when the
+ * backup has none of its own (one made before they existed).
  */
 export async function restaurerSauvegarde(
   contenu: unknown,
   utilisateur: string,
   progression?: Progression,
+  pieces?: readonly PieceJointe[],
 ): Promise<ResultatRestauration> {
   const { tables, structure } = verifierContenu(contenu);
   const avancement: Avancement = { faites: 0, total: tables.reduce((n, [, fiches]) => n + fiches.length, 0), progression };
   progression?.(0, avancement.total);
-  const magasins = [...tables.map(([table]) => table), "parametres", "journal"];
+  const magasins = [...tables.map(([table]) => table), "parametres", "journal", ...(pieces ? [MAGASIN_PIECES_JOINTES] : [])];
   await dansTransaction(magasins, async (transaction) => {
     for (const [table, fiches] of tables) {
       await transaction.objectStore(table).clear();
       await ecrireParLots(transaction, table, fiches, avancement);
+    }
+    if (pieces) {
+      const magasin = transaction.objectStore(MAGASIN_PIECES_JOINTES);
+      await magasin.clear();
+      // One request at a time: each holds a file, and their answers keep the transaction alive.
+      for (const piece of pieces) await magasin.put(piece);
     }
     if (structure) await ecrireValeur(transaction, "parametres", "structure", structure);
     await ajouterAuJournal(
@@ -97,15 +129,33 @@ export async function restaurerSauvegarde(
   return { tablesRestaurees: tables.length, lignesRestaurees: avancement.total, ...(structure ? { structure } : {}) };
 }
 
-/** The restore of a backup file's text: any failure gives the one invalid-file message, and nothing changes. */
+async function* aucuneLigne(): AsyncGenerator<string> {}
+
+/**
+ * The restore of a backup file (its text, or the file itself, read a
+ * megabyte at a time): any failure gives the one invalid-file message, and
+ * nothing changes. The attachments are decrypted and checked before the
+ * transaction starts, since it cannot wait for anything but the store.
+ */
 export async function restaurerFichierSauvegarde(
-  texte: string,
+  source: string | Blob,
   phrase: string,
   utilisateur: string,
   progression?: Progression,
 ): Promise<ResultatRestauration> {
   try {
-    return await restaurerSauvegarde(await dechiffrerTexteSauvegarde(texte, phrase), utilisateur, progression);
+    const { enveloppe, lignesPieces } = await lireFichierSauvegarde(source);
+    const { contenu, sel, iterations } = await dechiffrerTexteSauvegarde(enveloppe, phrase);
+    const descriptions = estObjet(contenu) ? descriptionsPieces(contenu) : undefined;
+    let pieces: PieceJointe[] | undefined;
+    if (descriptions) {
+      const cle = await clePieces(phrase, sel, iterations);
+      let lues = 0;
+      pieces = await relirePiecesChiffrees(lignesPieces ?? aucuneLigne(), descriptions, cle, () =>
+        progression?.(++lues, descriptions.length),
+      );
+    }
+    return await restaurerSauvegarde(contenu, utilisateur, progression, pieces);
   } catch {
     throw new Error(MESSAGE_SAUVEGARDE_INVALIDE);
   }
