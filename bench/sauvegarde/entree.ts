@@ -4,6 +4,9 @@ import { catalogueModules, fichesExemples } from "../../ui/catalogue";
 import { dansTransaction, fermerBase, NOM_BASE } from "../../ui/store/base";
 import { ecrireParLots } from "../../ui/store/lots";
 import { enregistrementEnMemoire } from "../../ui/store/enregistrementEnMemoire";
+import { octetsDepuisBase64, ouvrirEnregistrementParMorceaux } from "../../ui/documents/sauverFichier";
+import { enregistrerFiche } from "../../ui/store/fiches";
+import { ajouterPieceJointe } from "../../ui/store/piecesJointes";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../ui/store/sauvegarde";
 
 const PHRASE = "phrase-du-banc";
@@ -79,4 +82,42 @@ async function observer(action: () => Promise<unknown>) {
     lignes = (await restaurerFichierSauvegarde(texte, PHRASE, "banc")).lignesRestaurees;
   });
   return { exportation, restauration, lignes, octets: texte.length };
+};
+
+/** A scan of `octets` bytes that the store takes for a PDF: the header, then bytes that do not compress. */
+function scan(octets: number): Blob {
+  const corps = new Uint8Array(octets);
+  for (let debut = 0; debut < octets; debut += 65536) crypto.getRandomValues(corps.subarray(debut, debut + 65536));
+  corps.set(new TextEncoder().encode("%PDF-1.7\n"), 0);
+  return new Blob([corps], { type: "application/pdf" });
+}
+
+/** Five records, one per module, each with a scan of `megaOctets` MB; exported to a Blob (as a download is), then restored from it. */
+(window as unknown as { mesurerPieces: (megaOctets: number) => Promise<unknown> }).mesurerPieces = async (megaOctets) => {
+  await repartirDeZero();
+  for (const module of catalogueModules) {
+    const fiche = await enregistrerFiche(module.table, { id: `banc-${module.id}` }, "banc");
+    await ajouterPieceJointe(module.table, fiche.id, scan(megaOctets << 20), `scan-${module.id}.pdf`, "banc");
+  }
+  // The host's side of the bridge: each part decoded and kept as the file on disk would be.
+  let parties: Blob[] = [];
+  Object.assign(window, {
+    veldorPont: {
+      invoke: async (commande: string, args: { contenuBase64?: string; premier?: boolean }) => {
+        if (commande === "ajouter_fichier_local") {
+          if (args.premier) parties = [];
+          parties.push(new Blob([octetsDepuisBase64(args.contenuBase64 ?? "")]));
+        }
+        return commande === "terminer_fichier_local" ? "/banc/sauvegarde.veldor.json" : null;
+      },
+    },
+  });
+  const exportation = await observer(() => exporterSauvegarde(PHRASE, { nomOrganisme: "Banc" }, ouvrirEnregistrementParMorceaux));
+  const fichier = new Blob(parties, { type: "application/json" });
+  await repartirDeZero();
+  let lignes = 0;
+  const restauration = await observer(async () => {
+    lignes = (await restaurerFichierSauvegarde(fichier, PHRASE, "banc")).lignesRestaurees;
+  });
+  return { exportation, restauration, lignes, octets: fichier.size };
 };

@@ -3,6 +3,7 @@
 import { NOM_APPLICATION } from "../socle/identite";
 import { invoquer, pontPresent } from "../socle/pontNatif";
 import type { EnregistrementParMorceaux } from "../store/fichiers";
+import { base64EnOctets, octetsEnBase64 } from "../store/base64";
 import { cederLaMain } from "../store/lots";
 
 export interface ResultatSauvegarde {
@@ -13,7 +14,6 @@ export interface ResultatSauvegarde {
 }
 
 const DELAI_LIBERATION_MS = 1500;
-const TAILLE_TRANCHE = 0x8000;
 
 /** Application name without accents or punctuation, as a folder name. */
 export function nomDossierApplication(nom: string = NOM_APPLICATION): string {
@@ -30,20 +30,7 @@ export function texteEnBase64(texte: string): string {
   return octetsEnBase64(new TextEncoder().encode(texte));
 }
 
-function octetsEnBase64(octets: Uint8Array): string {
-  let binaire = "";
-  for (let debut = 0; debut < octets.length; debut += TAILLE_TRANCHE) {
-    binaire += String.fromCharCode(...octets.subarray(debut, debut + TAILLE_TRANCHE));
-  }
-  return btoa(binaire);
-}
-
-export function octetsDepuisBase64(base64: string): Uint8Array<ArrayBuffer> {
-  const binaire = atob(base64.replace(/\s+/g, ""));
-  const octets = new Uint8Array(binaire.length);
-  for (let i = 0; i < binaire.length; i += 1) octets[i] = binaire.charCodeAt(i);
-  return octets;
-}
+export const octetsDepuisBase64 = base64EnOctets;
 
 const texteErreur = (erreur: unknown): string => (erreur instanceof Error ? erreur.message : String(erreur));
 

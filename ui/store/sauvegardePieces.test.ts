@@ -17,7 +17,7 @@ const PHRASE = "Horizon-Lyon-2027";
 const INVALIDE = "Phrase secrète incorrecte ou fichier de sauvegarde invalide.";
 const sha256 = (octets: Uint8Array) => createHash("sha256").update(octets).digest("hex");
 
-// A 2.5 MB "scan" (three pieces of a megabyte at most) and a small PNG.
+// A 2.5 MB "scan" (ten pieces of a quarter megabyte at most) and a small PNG.
 const GROS = new Uint8Array(2_500_000).map((_, i) => (i * 31 + 7) % 256);
 GROS.set([0x25, 0x50, 0x44, 0x46, 0x2d], 0);
 const PETIT = Uint8Array.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 1, 2, 3]);
@@ -54,8 +54,8 @@ describe("pièces jointes dans la sauvegarde", () => {
     await installation();
     const descriptions = await toutesLesPiecesJointes();
     const texte = await exporter();
-    // Three lines for the scan, one for the photo.
-    expect(texte.match(/^ {4}\{"id":/gm)).toHaveLength(4);
+    // Ten lines for the scan, one for the photo.
+    expect(texte.match(/^ {4}\{"id":/gm)).toHaveLength(11);
 
     repartirDeZero();
     const progres: [number, number][] = [];

@@ -1,18 +1,20 @@
 // Attachments in an encrypted backup. Their descriptions travel inside the
 // encrypted content; their bytes follow the envelope's usual members in one
-// more member, a line per megabyte: each line is a piece of a file
+// more member, a line per quarter megabyte: each line is a piece of a file
 // encrypted on its own (AES-256-GCM, a fresh IV, and the file's id, its rank
 // and whether it is the last as additional data, so pieces cannot be
 // swapped, reordered or cut off unseen). A backup of hundreds of megabytes
-// is thus written and read a megabyte at a time, and an earlier version,
+// is thus written and read a slice at a time, and an earlier version,
 // which reads only the members it knows, still restores its records.
+import { base64EnOctets, octetsEnBase64 } from "./base64";
 import { empreinteFichier } from "./empreinte";
 import { lirePieceJointe, type DescriptionPieceJointe, type PieceJointe, type TypePieceJointe } from "./piecesJointes";
 import { cederLaMain } from "./lots";
 import { estObjet } from "./validation";
 
 export const MEMBRE_DONNEES_PIECES = "pieces_jointes_donnees";
-const OCTETS_PAR_MORCEAU = 1 << 20;
+// Small enough that sealing, encoding and writing one piece is a short task.
+const OCTETS_PAR_MORCEAU = 256 << 10;
 const OCTETS_IV = 12;
 const TYPES: readonly TypePieceJointe[] = ["application/pdf", "image/jpeg", "image/png", "image/webp"];
 
@@ -29,19 +31,6 @@ export async function clePieces(phrase: string, sel: Uint8Array<ArrayBuffer>, it
 }
 
 const donneesAdditionnelles = (id: string, rang: number, fin: boolean) => new TextEncoder().encode(`${id}:${rang}:${fin ? 1 : 0}`);
-
-function enBase64(octets: Uint8Array): string {
-  let binaire = "";
-  for (let debut = 0; debut < octets.length; debut += 0x8000) binaire += String.fromCharCode(...octets.subarray(debut, debut + 0x8000));
-  return btoa(binaire);
-}
-
-function depuisBase64(texte: string): Uint8Array<ArrayBuffer> {
-  const binaire = atob(texte);
-  const octets = new Uint8Array(binaire.length);
-  for (let i = 0; i < binaire.length; i += 1) octets[i] = binaire.charCodeAt(i);
-  return octets;
-}
 
 /**
  * Writes the member's lines, file after file, piece after piece, handing
@@ -67,7 +56,7 @@ export async function ecrirePiecesChiffrees(
         cle,
         clair,
       );
-      const ligne = JSON.stringify({ id: piece.id, rang, fin, iv: [...iv], donnees: enBase64(new Uint8Array(chiffre)) });
+      const ligne = JSON.stringify({ id: piece.id, rang, fin, iv: [...iv], donnees: octetsEnBase64(new Uint8Array(chiffre)) });
       await ecrire(`${premiere ? "" : ","}\n    ${ligne}`);
       premiere = false;
     }
@@ -137,7 +126,7 @@ export async function relirePiecesChiffrees(
     const clair = await crypto.subtle.decrypt(
       { name: "AES-GCM", iv: Uint8Array.from(ligne.iv), additionalData: donneesAdditionnelles(ligne.id, ligne.rang, ligne.fin), tagLength: 128 },
       cle,
-      depuisBase64(ligne.donnees),
+      base64EnOctets(ligne.donnees),
     );
     morceaux.push(new Uint8Array(clair));
     enCours.set(ligne.id, morceaux);
