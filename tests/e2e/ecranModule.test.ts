@@ -165,6 +165,7 @@ describe("liste d'un module", () => {
       "Alignement",
       "Aperçu",
       "Fiche vierge",
+      "Dossier à envoyer",
     ]);
     // Escape closes it and gives focus back to its button.
     await outils.getByRole("button", { name: "CSV", exact: true }).focus();

@@ -226,8 +226,9 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeou
 
   it("dix PIN erronés bloquent l'identifiant et l'adresse ; le Propriétaire voit le blocage et le lève", async () => {
     // An attacker on the Wi-Fi, straight at the API: each wait is sat out until the tenth refusal.
+    const serveur = adresseBoucle((await proprietaire.getByTestId("badge-partage").innerText()).slice("Actif · ".length));
     const essai = (pin: string) =>
-      fetch(`${base}/api/wifi/login`, {
+      fetch(`${serveur}/api/wifi/login`, {
         method: "POST",
         headers: { "Content-Type": "application/json" },
         body: JSON.stringify({ identifiant: "julie", pin_hash_hex: pin, mot_de_passe_hash_hex: "00" }),
