@@ -55,8 +55,9 @@ pont::ResultatCommande mettre_en_place(const Emplacement& lieu, bool ouvrir_apre
   std::error_code erreur;
   std::filesystem::rename(lieu.provisoire, lieu.chemin, erreur);
   if (erreur) {
+    const std::string echec = erreur.message();
     std::filesystem::remove(lieu.provisoire, erreur);
-    return pont::ErreurCommande{"Écriture fichier impossible : " + erreur.message()};
+    return pont::ErreurCommande{"Écriture fichier impossible : " + echec};
   }
   const std::string chemin_utf8 = texte_utf8(lieu.chemin);
   if (ouvrir_apres) plateforme::ouvrir_avec_shell(chemin_utf8);  // a missing opener does not undo the save
