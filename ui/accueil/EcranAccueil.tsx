@@ -39,7 +39,7 @@ function ChargementExemples() {
 }
 
 export function EcranAccueil() {
-  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule } = useShell();
+  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule, recompter } = useShell();
   const { sessionInvite } = usePartage();
   const total = totalFiches(nombres);
   const pays = paysParCode(structure.paysCode).nom;
@@ -106,7 +106,15 @@ export function EcranAccueil() {
         ))}
       </div>
 
-      <CarteEcheances tables={tablesAccueil} nomOrganisme={structure.nomOrganisme} onOuvrir={ouvrirModule} />
+      <CarteEcheances
+        tables={tablesAccueil}
+        structure={structure}
+        utilisateur={compte.identifiant}
+        peutEcrire={droits.peutEcrire}
+        envoyer={invite ? sessionInvite.mutation : undefined}
+        onOuvrir={ouvrirModule}
+        onRelancee={() => void recompter()}
+      />
     </section>
   );
 }
