@@ -9,6 +9,9 @@ import { ouvrirWhatsApp } from "../workspace/whatsapp";
 import { marquerRelancee, type EnvoiInvite } from "./marquerRelance";
 import { attenteEnMots, messageRelance, type Relance } from "./relances";
 
+/** Rows shown before "Toutes les relances". */
+const RELANCES_RESUMEES = 5;
+
 const nomsCourts = new Map(catalogueModules.map((module) => [module.id, module.nomCourt]));
 
 export interface ProprietesSectionRelances {
@@ -30,6 +33,8 @@ export function SectionRelances(proprietes: ProprietesSectionRelances) {
   const { relances, nomOrganisme, utilisateur, peutEcrire, envoyer, onOuvrir, onRelancee, annoncer } = proprietes;
   const [ouverte, setOuverte] = useState("");
   const [enCours, setEnCours] = useState(false);
+  const [toutes, setToutes] = useState(false);
+  const affichees = toutes ? relances : relances.slice(0, RELANCES_RESUMEES);
 
   async function parWhatsApp(relance: Relance) {
     const resultat = await ouvrirWhatsApp(messageRelance(relance, nomOrganisme));
@@ -53,7 +58,7 @@ export function SectionRelances(proprietes: ProprietesSectionRelances) {
         À relancer <span className="veldor-echeances-nombre">{relances.length}</span>
       </h3>
       <ul className="veldor-echeances-liste">
-        {relances.map((relance) => {
+        {affichees.map((relance) => {
           const cle = cleRelance(relance);
           const choix = ouverte === cle;
           return (
@@ -95,6 +100,11 @@ export function SectionRelances(proprietes: ProprietesSectionRelances) {
           );
         })}
       </ul>
+      {relances.length > RELANCES_RESUMEES && (
+        <button type="button" className="veldor-action veldor-echeances-tout" onClick={() => setToutes(!toutes)}>
+          {toutes ? "Moins de relances" : `Toutes les relances (${relances.length})`}
+        </button>
+      )}
     </div>
   );
 }
