@@ -1,9 +1,11 @@
 // Shared steps of the interface benchmarks: a private build of the interface
 // served on 127.0.0.1, Debian's Chromium, records shaped like the samples, and
 // timings taken inside the page so that the driver's round trips stay out.
-import { mkdtemp, rm } from "node:fs/promises";
+import { execFile } from "node:child_process";
+import { mkdtemp, rm, symlink } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { promisify } from "node:util";
 import type { Browser, Page } from "playwright-core";
 import { build } from "vite";
 import { catalogueModules, fichesExemples, type DefinitionModule } from "../../ui/catalogue";
@@ -13,7 +15,9 @@ import { lancerChromium, servirDossier } from "../../tests/e2e/navigateur";
 
 export { ajouterFiches, chargerExemples, compteur } from "../../tests/e2e/ecranModuleOutils";
 export { catalogueModules };
+export { avancementDossier } from "../../ui/accueil/avancement";
 export { rassemblerEcheances } from "../../ui/accueil/echeances";
+export { rassemblerRelances } from "../../ui/accueil/relances";
 
 const racine = resolve(import.meta.dirname, "../..");
 
@@ -24,12 +28,26 @@ export interface Banc {
   fermer: () => Promise<void>;
 }
 
-/** Builds the interface into its own folder: another build may empty dist/ while we measure. */
-export async function preparerBanc(): Promise<Banc> {
+/** The sources of a git revision in a temporary folder, with this checkout's node_modules. */
+async function extraireRevision(revision: string): Promise<string> {
+  const dossier = await mkdtemp(join(tmpdir(), "veldor-banc-revision-"));
+  await promisify(execFile)("sh", ["-c", 'git -C "$1" archive "$2" | tar -x -C "$3"', "sh", racine, revision, dossier]);
+  await symlink(resolve(racine, "node_modules"), join(dossier, "node_modules"));
+  return dossier;
+}
+
+/**
+ * Builds the interface into its own folder (another build may empty dist/
+ * while we measure); with a git revision, that revision's interface instead,
+ * to be measured against this one in the same run.
+ */
+export async function preparerBanc(revision?: string): Promise<Banc> {
   const dossier = await mkdtemp(join(tmpdir(), "veldor-banc-interface-"));
+  const sources = revision ? await extraireRevision(revision) : racine;
   // The module runner that loaded this file set NODE_ENV to development: measure React's production build.
   process.env.NODE_ENV = "production";
-  await build({ configFile: resolve(racine, "vite.config.ts"), logLevel: "error", build: { outDir: dossier, emptyOutDir: true } });
+  await build({ configFile: resolve(sources, "vite.config.ts"), logLevel: "error", build: { outDir: dossier, emptyOutDir: true } });
+  if (revision) await rm(sources, { recursive: true, force: true });
   const [serveur, navigateur] = await Promise.all([servirDossier(dossier), lancerChromium()]);
   return {
     navigateur,

@@ -1,6 +1,6 @@
 // The dashboard's card of open deadlines: earliest first, grouped by urgency,
 // each row opening its record; the follow-ups due; and the calendar export of all of them.
-import { useEffect, useMemo, useState } from "react";
+import { useMemo, useState } from "react";
 import { catalogueModules } from "../catalogue";
 import { BadgeStatut } from "../disposition";
 import { Icone } from "../socle/Icone";
@@ -9,6 +9,7 @@ import { exporterCalendrier } from "./calendrierEcheances";
 import { delaiEnMots, rassemblerEcheances, type Echeance, type GroupeEcheance } from "./echeances";
 import { rassemblerRelances } from "./relances";
 import { SectionRelances, type ProprietesSectionRelances } from "./SectionRelances";
+import { useApresPremiereImage } from "./useApresPremiereImage";
 import type { Structure } from "../socle/structure";
 import "./echeances.css";
 
@@ -45,22 +46,6 @@ function LigneEcheance({ echeance, onOuvrir }: { echeance: Echeance; onOuvrir: (
       </button>
     </li>
   );
-}
-
-/** True from just after the first paint: the card's work never delays the dashboard figures drawn above it. */
-function useApresPremiereImage(): boolean {
-  const [pret, setPret] = useState(false);
-  useEffect(() => {
-    let minuteur = 0;
-    const image = requestAnimationFrame(() => {
-      minuteur = window.setTimeout(() => setPret(true));
-    });
-    return () => {
-      cancelAnimationFrame(image);
-      clearTimeout(minuteur);
-    };
-  }, []);
-  return pret;
 }
 
 export function CarteEcheances({ tables, structure, ...relancer }: ProprietesCarteEcheances) {

@@ -4,6 +4,7 @@ import { libelleRole } from "../access/roles";
 import { catalogueModules, paysParCode } from "../catalogue";
 import { genererExemples } from "../store/exemples";
 import { useShell } from "../socle/ContexteShell";
+import { CarteAvancement } from "./CarteAvancement";
 import { CarteEcheances } from "./CarteEcheances";
 import { Icone } from "../socle/Icone";
 import { totalFiches } from "../socle/comptage";
@@ -115,6 +116,8 @@ export function EcranAccueil() {
         onOuvrir={ouvrirModule}
         onRelancee={() => void recompter()}
       />
+
+      <CarteAvancement tables={tablesAccueil} telephone={telephone} onOuvrirModule={ouvrirModule} />
     </section>
   );
 }
