@@ -53,7 +53,7 @@ it("écrit, relit et vérifie la chaîne du journal dans IndexedDB de Chromium",
   const r = await page.evaluate(() => (window as unknown as { essai: () => Promise<Record<string, unknown>> }).essai());
   expect(r).toMatchObject({
     nom: "veldor_com_veldor_orvanel",
-    version: 1,
+    version: 2,
     version2: 2,
     relueIdentique: true,
     budget: 158 + 3, // 160 written, 2 deleted, 3 samples

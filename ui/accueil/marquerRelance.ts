@@ -1,7 +1,7 @@
 // Marking a record followed-up today: the day goes into the record itself
-// (`relance_le`), which also restarts its waiting time, and the owner's
+// (`CHAMP_RELANCE`), which also restarts its waiting time, and the owner's
 // journal gets a "RELANCE" entry in the same transaction as the write.
-import { dateDuJourFr } from "../catalogue";
+import { CHAMP_RELANCE, dateDuJourFr } from "../catalogue";
 import type { DemandeMutationInvite, ResultatMutationInvite } from "../socle/entreesEcrans";
 import { ajouterAuJournal } from "../store/journal";
 import { ecrireFicheModule, type Mutation, type ResultatEcriture } from "../workspace/ecritureFiche";
@@ -30,7 +30,7 @@ export async function marquerRelancee(
           () => undefined,
         ),
     },
-    { ...valeurs, relance_le: dateDuJourFr(aujourdhui) },
+    { ...valeurs, [CHAMP_RELANCE.cle]: dateDuJourFr(aujourdhui) },
     Number(relance.fiche.version_enregistrement) || undefined,
   );
   return resultat.ok ? { ...resultat, message: "Relance notée pour aujourd'hui." } : resultat;

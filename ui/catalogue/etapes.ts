@@ -73,3 +73,6 @@ export const statutsEnAttente: Readonly<Partial<Record<IdModule, readonly string
 
 /** Days without any change after which a waiting record is due for a follow-up. */
 export const DELAI_RELANCE_DEFAUT = 21;
+
+/** Field a record gets when its follow-up is noted: the day, "JJ/MM/AAAA". Not a form field. */
+export const CHAMP_RELANCE = { cle: "relance_le", libelle: "Relancé le" } as const;

@@ -10,6 +10,7 @@ const attendus: Record<string, { cle: string; index: string[] }> = {
   journal: { cle: "id", index: ["horodatage", "action", "cible"] },
   meta: { cle: "cle", index: [] },
   formation: { cle: "id", index: ["apprenant_id", "module_id", "etat"] },
+  historique: { cle: "id", index: ["cible"] },
   voeux_universites: {
     cle: "id",
     index: ["cree_le", "est_exemple", "est_formation", "code_voeu", "etablissement_ville", "formation_visee", "type_procedure"],
@@ -33,12 +34,12 @@ const attendus: Record<string, { cle: string; index: string[] }> = {
 };
 
 describe("ouvrirBase", () => {
-  it("creates the named database, version 1, with every store, key and index", async () => {
+  it("creates the named database, version 2, with every store, key and index", async () => {
     const base = await ouvrirBase();
     expect(NOM_BASE).toBe("veldor_com_veldor_orvanel");
     expect(base.name).toBe("veldor_com_veldor_orvanel");
     expect(base.version).toBe(VERSION_BASE);
-    expect(VERSION_BASE).toBe(1);
+    expect(VERSION_BASE).toBe(2);
     expect([...base.objectStoreNames].sort()).toEqual(Object.keys(attendus).sort());
     const transaction = base.transaction([...base.objectStoreNames]);
     for (const [nom, { cle, index }] of Object.entries(attendus)) {
@@ -47,6 +48,24 @@ describe("ouvrirBase", () => {
       expect([...magasin.indexNames].sort(), nom).toEqual([...index].sort());
       for (const nomIndex of index) expect(magasin.index(nomIndex).keyPath).toBe(nomIndex);
     }
+  });
+
+  it("opens a version 1 database (no history store) as version 2, its records kept", async () => {
+    await new Promise<void>((fini, echec) => {
+      const ouverture = indexedDB.open(NOM_BASE, 1);
+      ouverture.onupgradeneeded = () => {
+        ouverture.result.createObjectStore("voeux_universites", { keyPath: "id" }).put({ id: "v1", statut: "Accepté" });
+      };
+      ouverture.onsuccess = () => {
+        ouverture.result.close();
+        fini();
+      };
+      ouverture.onerror = () => echec(ouverture.error);
+    });
+    const base = await ouvrirBase();
+    expect(base.version).toBe(2);
+    expect([...base.objectStoreNames]).toContain("historique");
+    expect(await base.get("voeux_universites", "v1")).toEqual({ id: "v1", statut: "Accepté" });
   });
 
   it("keeps what was stored when the connection is closed and opened again", async () => {

@@ -4,7 +4,8 @@ import { catalogueModules, type DefinitionModule, type TableModule } from "../ca
 export const IDENTIFIANT_PAQUET = "com.veldor.orvanel";
 
 export const NOM_BASE = `veldor_${IDENTIFIANT_PAQUET.replace(/[^A-Za-z0-9]/g, "_")}`;
-export const VERSION_BASE = 1;
+/** 2 added the records' history; opening an older database adds the missing stores and keeps the rest. */
+export const VERSION_BASE = 2;
 
 export type Base = IDBPDatabase<unknown>;
 export type TransactionEcriture = IDBPTransaction<unknown, string[], "readwrite">;
@@ -34,6 +35,7 @@ function magasinsDeLaBase(): DescriptionMagasin[] {
     { nom: "journal", clePrimaire: "id", index: ["horodatage", "action", "cible"] },
     { nom: "meta", clePrimaire: "cle", index: [] },
     { nom: "formation", clePrimaire: "id", index: ["apprenant_id", "module_id", "etat"] },
+    { nom: "historique", clePrimaire: "id", index: ["cible"] },
     ...catalogueModules.map((module) => ({
       nom: module.table,
       clePrimaire: "id",

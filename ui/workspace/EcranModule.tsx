@@ -374,6 +374,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           onApercu={() => documents.apercuFiche(ficheOuverte)}
           onImprimer={() => documents.imprimerFiche(ficheOuverte)}
           onExporterPdf={() => documents.exporterFiche(ficheOuverte)}
+          avecHistorique={!externes && !modeFormation}
           onWhatsApp={() =>
             void partagerFicheWhatsApp(config, ficheOuverte, props.structure.nomOrganisme, devise).then((r) => setMessage(r.message))
           }

@@ -1,7 +1,10 @@
+import { useState, type KeyboardEvent } from "react";
+import { ongletVise } from "../accessibilite/onglets";
 import { presentationChamp, type DefinitionModule, type Fiche } from "../catalogue";
 import { BadgeStatut } from "../disposition";
 import type { Orientation } from "../documents/orientations";
 import { SelecteurOrientation } from "../documents/SelecteurOrientation";
+import { HistoriqueFiche } from "./HistoriqueFiche";
 import { champStatut } from "./recherche";
 import { texteValeur, ValeurCellule } from "./ValeurCellule";
 
@@ -20,7 +23,15 @@ interface ProprietesFicheDetail {
   onApercu: () => void;
   onImprimer: () => void;
   onExporterPdf: () => void;
+  /** The history lives in the owner's store: absent on a guest device and in training mode. */
+  avecHistorique: boolean;
 }
+
+type OngletFiche = "details" | "historique";
+const ONGLETS: readonly { id: OngletFiche; libelle: string }[] = [
+  { id: "details", libelle: "Détails" },
+  { id: "historique", libelle: "Historique" },
+];
 
 // Longer than this, a value gets both columns of the phone grid.
 const LONGUEUR_DEMI_LIGNE = 26;
@@ -34,6 +45,15 @@ export function FicheDetail(props: ProprietesFicheDetail) {
   const nom = premiereColonne !== undefined && !estVide(fiche[premiereColonne]) ? String(fiche[premiereColonne]) : fiche.id.slice(0, 8);
   const statut = champStatut(config);
   const valeurStatut = statut ? fiche[statut.cle] : undefined;
+  const [onglet, setOnglet] = useState<OngletFiche>("details");
+
+  function parcourir(evenement: KeyboardEvent) {
+    const suivant = ongletVise(evenement.key, ONGLETS.map((o) => o.id), onglet);
+    if (!suivant) return;
+    evenement.preventDefault();
+    setOnglet(suivant);
+    document.getElementById(`veldor-fiche-onglet-${suivant}`)?.focus();
+  }
 
   return (
     <article className="veldor-mod-carte veldor-fiche">
@@ -46,18 +66,43 @@ export function FicheDetail(props: ProprietesFicheDetail) {
         </div>
         {!estVide(valeurStatut) && <BadgeStatut statut={String(valeurStatut)} />}
       </div>
-      <dl className={telephone ? "veldor-fiche-grille veldor-fiche-grille-telephone" : "veldor-fiche-grille"}>
-        {config.champs.map((champ) => {
-          const valeur = fiche[champ.cle];
-          const large = telephone && (champ.type === "textarea" || texteValeur(champ, valeur, devise).length > LONGUEUR_DEMI_LIGNE);
-          return (
-            <div key={champ.cle} className={large ? "veldor-fiche-item veldor-fiche-item-large" : "veldor-fiche-item"}>
-              <dt>{presentationChamp(champ, devise).label}</dt>
-              <dd>{estVide(valeur) ? "—" : <ValeurCellule champ={champ} valeur={valeur} devise={devise} />}</dd>
-            </div>
-          );
-        })}
-      </dl>
+      {props.avecHistorique && (
+        <div className="veldor-fiche-onglets veldor-no-print" role="tablist" aria-label="Vues de la fiche" onKeyDown={parcourir}>
+          {ONGLETS.map(({ id, libelle }) => (
+            <button
+              key={id}
+              id={`veldor-fiche-onglet-${id}`}
+              type="button"
+              role="tab"
+              aria-selected={onglet === id}
+              aria-controls="veldor-fiche-vue"
+              tabIndex={onglet === id ? 0 : -1}
+              className="veldor-fiche-onglet"
+              onClick={() => setOnglet(id)}
+            >
+              {libelle}
+            </button>
+          ))}
+        </div>
+      )}
+      <div id="veldor-fiche-vue" {...(props.avecHistorique ? { role: "tabpanel", "aria-labelledby": `veldor-fiche-onglet-${onglet}` } : {})}>
+        {onglet === "historique" ? (
+          <HistoriqueFiche config={config} ficheId={fiche.id} version={Number(fiche.version_enregistrement) || 1} devise={devise} />
+        ) : (
+          <dl className={telephone ? "veldor-fiche-grille veldor-fiche-grille-telephone" : "veldor-fiche-grille"}>
+            {config.champs.map((champ) => {
+              const valeur = fiche[champ.cle];
+              const large = telephone && (champ.type === "textarea" || texteValeur(champ, valeur, devise).length > LONGUEUR_DEMI_LIGNE);
+              return (
+                <div key={champ.cle} className={large ? "veldor-fiche-item veldor-fiche-item-large" : "veldor-fiche-item"}>
+                  <dt>{presentationChamp(champ, devise).label}</dt>
+                  <dd>{estVide(valeur) ? "—" : <ValeurCellule champ={champ} valeur={valeur} devise={devise} />}</dd>
+                </div>
+              );
+            })}
+          </dl>
+        )}
+      </div>
       <div className="veldor-fiche-actions veldor-no-print">
         {props.peutSupprimer && (
           <button type="button" className="veldor-mod-bouton veldor-mod-bouton-danger" onClick={props.onSupprimer}>
