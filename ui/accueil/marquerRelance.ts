@@ -18,8 +18,10 @@ export async function marquerRelancee(
   envoyer?: EnvoiInvite,
   aujourdhui: Date = new Date(),
 ): Promise<ResultatEcriture> {
+  const jour = { [CHAMP_RELANCE.cle]: dateDuJourFr(aujourdhui) };
+  // The store lays the day over the record it holds; a guest sends the whole record, as any edit does.
   const { op_uuid: _ancienne, ...valeurs } = relance.fiche;
-  const resultat = await ecrireFicheModule(
+  return ecrireFicheModule(
     {
       table: relance.table,
       utilisateur,
@@ -30,8 +32,7 @@ export async function marquerRelancee(
           () => undefined,
         ),
     },
-    { ...valeurs, [CHAMP_RELANCE.cle]: dateDuJourFr(aujourdhui) },
+    envoyer ? { ...valeurs, ...jour } : { id: relance.ficheId, ...jour },
     Number(relance.fiche.version_enregistrement) || undefined,
   );
-  return resultat.ok ? { ...resultat, message: "Relance notée pour aujourd'hui." } : resultat;
 }
