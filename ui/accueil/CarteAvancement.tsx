@@ -7,6 +7,7 @@ import { ouvrirListeFiltree } from "../workspace/etatVue";
 import { filtreEtape } from "../workspace/recherche";
 import { avancementDossier, descriptionAvancement, pourcentage, type AvancementModule } from "./avancement";
 import { useApresPremiereImage } from "./useApresPremiereImage";
+import "./carteAccueil.css";
 import "./avancement.css";
 
 export interface ProprietesCarteAvancement {
@@ -75,12 +76,12 @@ export function CarteAvancement({ tables, telephone, onOuvrirModule }: Propriete
   }
 
   return (
-    <section className="veldor-avancement" aria-labelledby="veldor-avancement-titre" aria-busy={!pret} data-testid="carte-avancement">
+    <section className="veldor-carte-accueil veldor-avancement" aria-labelledby="veldor-avancement-titre" aria-busy={!pret} data-testid="carte-avancement">
       <div>
         <h2 id="veldor-avancement-titre" className="veldor-accueil-sous-titre">
           Avancement du dossier
         </h2>
-        <p className="veldor-avancement-resume" data-testid="resume-avancement">
+        <p className="veldor-carte-accueil-resume" data-testid="resume-avancement">
           {!pret
             ? "Calcul de l'avancement…"
             : total === 0

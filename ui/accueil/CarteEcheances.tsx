@@ -11,6 +11,7 @@ import { rassemblerRelances } from "./relances";
 import { SectionRelances, type ProprietesSectionRelances } from "./SectionRelances";
 import { useApresPremiereImage } from "./useApresPremiereImage";
 import type { Structure } from "../socle/structure";
+import "./carteAccueil.css";
 import "./echeances.css";
 
 /** Rows shown before "Tout voir". */
@@ -72,7 +73,7 @@ export function CarteEcheances({ tables, structure, ...relancer }: ProprietesCar
 
   return (
     <section
-      className="veldor-echeances"
+      className="veldor-carte-accueil veldor-echeances"
       aria-labelledby="veldor-echeances-titre"
       aria-busy={!pret}
       data-testid="carte-echeances"

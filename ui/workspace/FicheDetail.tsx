@@ -1,5 +1,5 @@
-import { useState, type KeyboardEvent } from "react";
-import { ongletVise } from "../accessibilite/onglets";
+import { useState } from "react";
+import { BarreOnglets } from "../accessibilite/BarreOnglets";
 import { presentationChamp, type DefinitionModule, type Fiche } from "../catalogue";
 import { BadgeStatut } from "../disposition";
 import type { Orientation } from "../documents/orientations";
@@ -28,9 +28,9 @@ interface ProprietesFicheDetail {
 }
 
 type OngletFiche = "details" | "historique";
-const ONGLETS: readonly { id: OngletFiche; libelle: string }[] = [
-  { id: "details", libelle: "Détails" },
-  { id: "historique", libelle: "Historique" },
+const ONGLETS: readonly { id: OngletFiche; contenu: string }[] = [
+  { id: "details", contenu: "Détails" },
+  { id: "historique", contenu: "Historique" },
 ];
 
 // Longer than this, a value gets both columns of the phone grid.
@@ -47,14 +47,6 @@ export function FicheDetail(props: ProprietesFicheDetail) {
   const valeurStatut = statut ? fiche[statut.cle] : undefined;
   const [onglet, setOnglet] = useState<OngletFiche>("details");
 
-  function parcourir(evenement: KeyboardEvent) {
-    const suivant = ongletVise(evenement.key, ONGLETS.map((o) => o.id), onglet);
-    if (!suivant) return;
-    evenement.preventDefault();
-    setOnglet(suivant);
-    document.getElementById(`veldor-fiche-onglet-${suivant}`)?.focus();
-  }
-
   return (
     <article className="veldor-mod-carte veldor-fiche">
       <div className="veldor-fiche-entete">
@@ -67,23 +59,16 @@ export function FicheDetail(props: ProprietesFicheDetail) {
         {!estVide(valeurStatut) && <BadgeStatut statut={String(valeurStatut)} />}
       </div>
       {props.avecHistorique && (
-        <div className="veldor-fiche-onglets veldor-no-print" role="tablist" aria-label="Vues de la fiche" onKeyDown={parcourir}>
-          {ONGLETS.map(({ id, libelle }) => (
-            <button
-              key={id}
-              id={`veldor-fiche-onglet-${id}`}
-              type="button"
-              role="tab"
-              aria-selected={onglet === id}
-              aria-controls="veldor-fiche-vue"
-              tabIndex={onglet === id ? 0 : -1}
-              className="veldor-fiche-onglet"
-              onClick={() => setOnglet(id)}
-            >
-              {libelle}
-            </button>
-          ))}
-        </div>
+        <BarreOnglets
+          onglets={ONGLETS}
+          courant={onglet}
+          onChoix={setOnglet}
+          libelle="Vues de la fiche"
+          prefixeId="veldor-fiche-onglet"
+          panneau="veldor-fiche-vue"
+          classeBarre="veldor-fiche-onglets veldor-no-print"
+          classeOnglet="veldor-fiche-onglet"
+        />
       )}
       <div id="veldor-fiche-vue" {...(props.avecHistorique ? { role: "tabpanel", "aria-labelledby": `veldor-fiche-onglet-${onglet}` } : {})}>
         {onglet === "historique" ? (

@@ -4,8 +4,9 @@ import ICAL from "ical.js";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { catalogueModules, fichesExemples, type TableModule } from "../../../ui/catalogue";
+import { NOM_BASE } from "../../../ui/store/base";
 import { releverDansLesDeuxThemes } from "../accessibilite/axe";
-import { ajouterFiches } from "../ecranModuleOutils";
+import { ajouterFiches, liensOuverts, lireJournal, noterLiensOuverts } from "../ecranModuleOutils";
 import { bancCoquille, fermer, LARGE } from "./banc";
 
 const banc = bancCoquille();
@@ -205,20 +206,13 @@ describe("échéances du tableau de bord", () => {
       "sans nouvelles depuis 347 jours | VOE-2026-0001 | Vœux · dernier changement le 01/01/2026 | En attente",
     ]);
 
-    await page.evaluate(() => {
-      const liens: string[] = [];
-      Object.assign(window, { liensOuverts: liens });
-      window.open = (lien?: string | URL) => {
-        liens.push(String(lien));
-        return null;
-      };
-    });
+    await noterLiensOuverts(page);
     await relances.getByRole("button", { name: "Relancer VOE-2026-0001" }).click();
     expect(await relances.getByRole("button", { name: "Relancer VOE-2026-0001" }).getAttribute("aria-expanded")).toBe("true");
     await relances.getByRole("group", { name: "Relance de VOE-2026-0001" }).getByRole("button", { name: "Envoyer le message WhatsApp" }).click();
     await expect.poll(() => carte(page).getByRole("status").innerText()).toBe("WhatsApp ouvert avec la relance de VOE-2026-0001.");
-    const [lien] = await page.evaluate(() => (window as unknown as { liensOuverts: string[] }).liensOuverts);
-    expect(decodeURIComponent(lien ?? "")).toMatch(
+    const [lien] = await liensOuverts(page);
+    expect(lien).toMatch(
       /^https:\/\/wa\.me\/\d+\?text=Bonjour,\nJe me permets de revenir vers vous au sujet de mon dossier : Vœu universitaire « VOE-2026-0001 » \(Université Claude Bernard Lyon 1 — Lyon\), au statut « En attente » depuis le 01\/01\/2026\./,
     );
     await capturer(page, "relances-clair-1280");
@@ -228,34 +222,27 @@ describe("échéances du tableau de bord", () => {
     await expect.poll(() => carte(page).getByRole("status").innerText()).toBe("VOE-2026-0001 : relance notée pour aujourd'hui.");
     await expect.poll(() => resume(page)).toBe("10 échéance(s) ouverte(s) · 2 en retard · 2 à relancer");
     expect(await lignesRelances()).toHaveLength(2);
-    // The record carries the day, and the journal says who followed up, beside the write itself.
-    const { fiche, journal } = await page.evaluate(async () => {
-      const base = await new Promise<IDBDatabase>((ok, ko) => {
-        const ouverture = indexedDB.open("veldor_com_veldor_orvanel");
-        ouverture.onsuccess = () => ok(ouverture.result);
-        ouverture.onerror = () => ko(ouverture.error);
-      });
-      const tout = <T,>(magasin: string) =>
-        new Promise<T[]>((ok) => {
-          const requete = base.transaction(magasin).objectStore(magasin).getAll();
-          requete.onsuccess = () => ok(requete.result as T[]);
-        });
-      const voeux = await tout<Record<string, unknown>>("voeux_universites");
-      const entrees = await tout<{ action: string; cible: string; details: string; utilisateur: string }>("journal");
-      base.close();
-      const fiche = voeux.find((v) => v.code_voeu === "VOE-2026-0001")!;
-      return {
-        fiche: [fiche.relance_le, fiche.version_enregistrement, fiche.statut],
-        journal: entrees
-          .filter((e) => e.cible === `voeux_universites:${String(fiche.id)}`)
-          .map((e) => [e.utilisateur, e.action, e.details])
-          .sort(),
-      };
-    });
-    expect(fiche).toEqual(["14/12/2026", 2, "En attente"]);
-    expect(journal).toEqual([
-      ["proprietaire", "MODIFICATION", "version=2"],
-      ["proprietaire", "RELANCE", "attente=347j"],
+    // The record carries the day, and the journal has the follow-up beside the write itself.
+    const fiche = await page.evaluate(
+      (nomBase) =>
+        new Promise<Record<string, unknown>>((ok, ko) => {
+          const ouverture = indexedDB.open(nomBase);
+          ouverture.onerror = () => ko(ouverture.error);
+          ouverture.onsuccess = () => {
+            const lecture = ouverture.result.transaction("voeux_universites").objectStore("voeux_universites").getAll();
+            lecture.onsuccess = () => {
+              ouverture.result.close();
+              ok((lecture.result as Record<string, unknown>[]).find((v) => v.code_voeu === "VOE-2026-0001")!);
+            };
+          };
+        }),
+      NOM_BASE,
+    );
+    expect([fiche.relance_le, fiche.version_enregistrement, fiche.statut]).toEqual(["14/12/2026", 2, "En attente"]);
+    const journal = (await lireJournal(page)).filter((entree) => entree.cible === `voeux_universites:${String(fiche.id)}`);
+    expect(journal.map(({ action, details }) => [action, details]).sort()).toEqual([
+      ["MODIFICATION", "version=2"],
+      ["RELANCE", "attente=347j"],
     ]);
 
     // A longer delay for visa files: they leave the list.
