@@ -93,6 +93,11 @@ export interface Guet {
   motif?: string;
   /** Name of the measure, so that several can be watched on one page. */
   nom?: string;
+  /**
+   * Stop at the start of the frame that draws the text, not after the task
+   * that follows it: work queued behind that frame (cards filling in) stays out.
+   */
+  auCadre?: boolean;
 }
 
 export interface Mesure {
@@ -107,7 +112,7 @@ type FenetreGuettee = { __mesures?: Record<string, Mesure> };
  * after the watched text has become the awaited one. The result lands in
  * `window.__mesures[nom]`.
  */
-export function guetter({ selecteur, evenement, attendu, avant = "", motif, nom = "mesure" }: Guet): void {
+export function guetter({ selecteur, evenement, attendu, avant = "", motif, nom = "mesure", auCadre = false }: Guet): void {
   const mesures = ((window as unknown as FenetreGuettee).__mesures ??= {});
   delete mesures[nom];
   let debut = 0;
@@ -118,7 +123,8 @@ export function guetter({ selecteur, evenement, attendu, avant = "", motif, nom 
     if (motif !== undefined ? !new RegExp(motif).test(texte) : attendu === undefined ? texte === avant : texte !== attendu) return;
     observateur.disconnect();
     // After the next animation frame's task, the new list has been painted.
-    requestAnimationFrame(() => setTimeout(() => (mesures[nom] = { ms: performance.now() - debut, texte })));
+    const noter = () => (mesures[nom] = { ms: performance.now() - debut, texte });
+    requestAnimationFrame(() => (auCadre ? noter() : setTimeout(noter)));
   };
   const observateur = new MutationObserver(verifier);
   observateur.observe(document, { subtree: true, childList: true, characterData: true });

@@ -29,6 +29,7 @@ try {
     c.tables = tables;
     c.echeances = banc.rassemblerEcheances(tables).length;
     await c.page.addInitScript(banc.guetter, { selecteur: "#veldor-accueil-titre", nom: "tableau" });
+    await c.page.addInitScript(banc.guetter, { selecteur: "#veldor-accueil-titre", nom: "cadre", auCadre: true });
     // The cards fill in just after the dashboard's first paint.
     await c.page.addInitScript(banc.guetter, {
       selecteur: "[data-testid=resume-echeances]",
@@ -43,6 +44,7 @@ try {
       });
     }
     c.mesures = [];
+    c.cadres = [];
     c.remplies = [];
     c.avancements = [];
   }
@@ -52,6 +54,7 @@ try {
     for (const c of cas) {
       await c.page.goto(c.page.url());
       const mesure = await banc.lireMesure(c.page, "tableau");
+      const cadre = await banc.lireMesure(c.page, "cadre");
       const carte = await banc.lireMesure(c.page, "carte");
       const avancement = c.cartes ? await banc.lireMesure(c.page, "avancement") : null;
       const total = await c.page.getByTestId("total-enregistrements").innerText();
@@ -64,6 +67,7 @@ try {
       }
       if (tour > 0) {
         c.mesures.push(mesure.ms);
+        c.cadres.push(cadre.ms);
         c.remplies.push(carte.ms);
         if (avancement) c.avancements.push(avancement.ms);
       }
@@ -71,6 +75,7 @@ try {
   }
   for (const c of cas) {
     console.log(`tableau de bord, ${c.nom} (${5 * c.parModule} fiches) : ${banc.resume(c.mesures)} sur ${tours} chargements`);
+    console.log(`  début du cadre qui le dessine : ${banc.resume(c.cadres)}`);
     console.log(`  carte des échéances remplie (${c.echeances} ouvertes) : ${banc.resume(c.remplies)}`);
     if (c.cartes) console.log(`  carte d'avancement remplie : ${banc.resume(c.avancements)}`);
   }
@@ -78,6 +83,8 @@ try {
   console.log(`rapport 1 000 fiches par module / installation vide : ${(plein / vide).toFixed(2)}`);
   if (avant !== undefined) {
     console.log(`tableau de bord peint, cette interface / celle de ${revision} (1 000 fiches par module) : ${(plein / avant).toFixed(2)}`);
+    const [, cadrePlein, cadreAvant] = cas.map((c) => banc.mediane(c.cadres));
+    console.log(`début du cadre qui le dessine, cette interface / celle de ${revision} : ${(cadrePlein / cadreAvant).toFixed(2)}`);
   }
   const ecarts = cas[1].remplies.map((ms, rang) => ms - cas[1].mesures[rang]);
   console.log(`carte remplie après le tableau de bord peint (1 000 fiches par module) : ${banc.resume(ecarts)}`);
