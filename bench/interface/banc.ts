@@ -1,9 +1,11 @@
 // Shared steps of the interface benchmarks: a private build of the interface
 // served on 127.0.0.1, Debian's Chromium, records shaped like the samples, and
 // timings taken inside the page so that the driver's round trips stay out.
-import { mkdtemp, rm } from "node:fs/promises";
+import { execFile } from "node:child_process";
+import { mkdtemp, rm, symlink } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { promisify } from "node:util";
 import type { Browser, Page } from "playwright-core";
 import { build } from "vite";
 import { catalogueModules, fichesExemples, type DefinitionModule } from "../../ui/catalogue";
@@ -13,7 +15,9 @@ import { lancerChromium, servirDossier } from "../../tests/e2e/navigateur";
 
 export { ajouterFiches, chargerExemples, compteur } from "../../tests/e2e/ecranModuleOutils";
 export { catalogueModules };
+export { avancementDossier } from "../../ui/accueil/avancement";
 export { rassemblerEcheances } from "../../ui/accueil/echeances";
+export { rassemblerRelances } from "../../ui/accueil/relances";
 
 const racine = resolve(import.meta.dirname, "../..");
 
@@ -24,12 +28,26 @@ export interface Banc {
   fermer: () => Promise<void>;
 }
 
-/** Builds the interface into its own folder: another build may empty dist/ while we measure. */
-export async function preparerBanc(): Promise<Banc> {
+/** The sources of a git revision in a temporary folder, with this checkout's node_modules. */
+async function extraireRevision(revision: string): Promise<string> {
+  const dossier = await mkdtemp(join(tmpdir(), "veldor-banc-revision-"));
+  await promisify(execFile)("sh", ["-c", 'git -C "$1" archive "$2" | tar -x -C "$3"', "sh", racine, revision, dossier]);
+  await symlink(resolve(racine, "node_modules"), join(dossier, "node_modules"));
+  return dossier;
+}
+
+/**
+ * Builds the interface into its own folder (another build may empty dist/
+ * while we measure); with a git revision, that revision's interface instead,
+ * to be measured against this one in the same run.
+ */
+export async function preparerBanc(revision?: string): Promise<Banc> {
   const dossier = await mkdtemp(join(tmpdir(), "veldor-banc-interface-"));
+  const sources = revision ? await extraireRevision(revision) : racine;
   // The module runner that loaded this file set NODE_ENV to development: measure React's production build.
   process.env.NODE_ENV = "production";
-  await build({ configFile: resolve(racine, "vite.config.ts"), logLevel: "error", build: { outDir: dossier, emptyOutDir: true } });
+  await build({ configFile: resolve(sources, "vite.config.ts"), logLevel: "error", build: { outDir: dossier, emptyOutDir: true } });
+  if (revision) await rm(sources, { recursive: true, force: true });
   const [serveur, navigateur] = await Promise.all([servirDossier(dossier), lancerChromium()]);
   return {
     navigateur,
@@ -75,6 +93,11 @@ export interface Guet {
   motif?: string;
   /** Name of the measure, so that several can be watched on one page. */
   nom?: string;
+  /**
+   * Stop at the start of the frame that draws the text, not after the task
+   * that follows it: work queued behind that frame (cards filling in) stays out.
+   */
+  auCadre?: boolean;
 }
 
 export interface Mesure {
@@ -89,7 +112,7 @@ type FenetreGuettee = { __mesures?: Record<string, Mesure> };
  * after the watched text has become the awaited one. The result lands in
  * `window.__mesures[nom]`.
  */
-export function guetter({ selecteur, evenement, attendu, avant = "", motif, nom = "mesure" }: Guet): void {
+export function guetter({ selecteur, evenement, attendu, avant = "", motif, nom = "mesure", auCadre = false }: Guet): void {
   const mesures = ((window as unknown as FenetreGuettee).__mesures ??= {});
   delete mesures[nom];
   let debut = 0;
@@ -100,7 +123,8 @@ export function guetter({ selecteur, evenement, attendu, avant = "", motif, nom 
     if (motif !== undefined ? !new RegExp(motif).test(texte) : attendu === undefined ? texte === avant : texte !== attendu) return;
     observateur.disconnect();
     // After the next animation frame's task, the new list has been painted.
-    requestAnimationFrame(() => setTimeout(() => (mesures[nom] = { ms: performance.now() - debut, texte })));
+    const noter = () => (mesures[nom] = { ms: performance.now() - debut, texte });
+    requestAnimationFrame(() => (auCadre ? noter() : setTimeout(noter)));
   };
   const observateur = new MutationObserver(verifier);
   observateur.observe(document, { subtree: true, childList: true, characterData: true });

@@ -7,7 +7,7 @@ import { join, resolve } from "node:path";
 import type { Download, Page } from "playwright-core";
 import { beforeAll, describe, expect, it } from "vitest";
 import { bancCoquille, fermer } from "./coquille/banc";
-import { ajouterFiches, LARGE, messageModule, ouvrirModule, ouvrirModuleTelephone, TELEPHONE } from "./ecranModuleOutils";
+import { ajouterFiches, LARGE, liensOuverts, messageModule, noterLiensOuverts, ouvrirModule, ouvrirModuleTelephone, TELEPHONE } from "./ecranModuleOutils";
 import { remplacerImpression } from "./navigateur";
 
 const banc = bancCoquille();
@@ -151,18 +151,11 @@ describe("documents d'une fiche", () => {
     await actions.getByRole("button", { name: "Aperçu" }).click();
     const zone = page.getByRole("dialog", { name: "Visualiseur PDF A4 : Vœu universitaire" });
     expect(await zone.locator(".veldor-visu-tableau thead").innerText()).toMatch(/Rubrique\s+Information\s+Rubrique\s+Information/);
-    await page.evaluate(() => {
-      const liens: string[] = [];
-      Object.assign(window, { liensOuverts: liens });
-      window.open = (lien?: string | URL) => {
-        liens.push(String(lien));
-        return null;
-      };
-    });
+    await noterLiensOuverts(page);
     await zone.getByRole("button", { name: "Partager" }).click();
     await expect.poll(() => zone.getByRole("status").innerText()).toBe("WhatsApp ouvert avec le récapitulatif de la fiche.");
-    const [lien] = await page.evaluate(() => (window as unknown as { liensOuverts: string[] }).liensOuverts);
-    expect(decodeURIComponent(lien ?? "")).toContain("*Mon Entreprise — Vœu universitaire*\n- Code vœu : V-B");
+    const [lien] = await liensOuverts(page);
+    expect(lien).toContain("*Mon Entreprise — Vœu universitaire*\n- Code vœu : V-B");
     // The shell's back action closes the viewer before leaving the record.
     await page.evaluate(() => window.dispatchEvent(new Event("veldor-back")));
     await zone.waitFor({ state: "detached" });

@@ -116,6 +116,22 @@ export function lireJournal(page: Page): Promise<{ action: string; cible: string
   );
 }
 
+/** From now on the page's `window.open` only notes the links it is given (WhatsApp's among them): nothing leaves the machine. */
+export async function noterLiensOuverts(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const liens: string[] = [];
+    Object.assign(window, { liensOuverts: liens });
+    window.open = (lien?: string | URL) => {
+      liens.push(String(lien));
+      return null;
+    };
+  });
+}
+
+/** The links noted since `noterLiensOuverts`, decoded. */
+export const liensOuverts = (page: Page): Promise<string[]> =>
+  page.evaluate(() => (window as unknown as { liensOuverts: string[] }).liensOuverts.map((lien) => decodeURIComponent(lien)));
+
 /** Screenshots at the three widths, for looking at; the viewport ends wide. */
 export async function capturerTroisLargeurs(page: Page, nom: string): Promise<void> {
   await mkdir(dossierCaptures, { recursive: true });

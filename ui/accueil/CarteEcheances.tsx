@@ -1,12 +1,17 @@
 // The dashboard's card of open deadlines: earliest first, grouped by urgency,
-// each row opening its record; and the calendar export of all of them.
-import { useEffect, useMemo, useState } from "react";
-import { catalogueModules, type IdModule } from "../catalogue";
+// each row opening its record; the follow-ups due; and the calendar export of all of them.
+import { useMemo, useState } from "react";
+import { catalogueModules } from "../catalogue";
 import { BadgeStatut } from "../disposition";
 import { Icone } from "../socle/Icone";
 import type { TablesLues } from "../socle/comptage";
 import { exporterCalendrier } from "./calendrierEcheances";
 import { delaiEnMots, rassemblerEcheances, type Echeance, type GroupeEcheance } from "./echeances";
+import { rassemblerRelances } from "./relances";
+import { SectionRelances, type ProprietesSectionRelances } from "./SectionRelances";
+import { useApresPremiereImage } from "./useApresPremiereImage";
+import type { Structure } from "../socle/structure";
+import "./carteAccueil.css";
 import "./echeances.css";
 
 /** Rows shown before "Tout voir". */
@@ -22,11 +27,10 @@ const ORDRE_GROUPES: readonly GroupeEcheance[] = ["retard", "semaine", "mois", "
 
 const nomsCourts = new Map(catalogueModules.map((module) => [module.id, module.nomCourt]));
 
-export interface ProprietesCarteEcheances {
+export type ProprietesCarteEcheances = Omit<ProprietesSectionRelances, "relances" | "nomOrganisme" | "annoncer"> & {
   tables: TablesLues;
-  nomOrganisme: string;
-  onOuvrir: (moduleId: IdModule, ficheId: string) => void;
-}
+  structure: Pick<Structure, "nomOrganisme" | "delaisRelance">;
+};
 
 function LigneEcheance({ echeance, onOuvrir }: { echeance: Echeance; onOuvrir: () => void }) {
   return (
@@ -45,26 +49,13 @@ function LigneEcheance({ echeance, onOuvrir }: { echeance: Echeance; onOuvrir: (
   );
 }
 
-/** True from just after the first paint: the card's work never delays the dashboard figures drawn above it. */
-function useApresPremiereImage(): boolean {
-  const [pret, setPret] = useState(false);
-  useEffect(() => {
-    let minuteur = 0;
-    const image = requestAnimationFrame(() => {
-      minuteur = window.setTimeout(() => setPret(true));
-    });
-    return () => {
-      cancelAnimationFrame(image);
-      clearTimeout(minuteur);
-    };
-  }, []);
-  return pret;
-}
-
-export function CarteEcheances({ tables, nomOrganisme, onOuvrir }: ProprietesCarteEcheances) {
+export function CarteEcheances({ tables, structure, ...relancer }: ProprietesCarteEcheances) {
+  const { nomOrganisme } = structure;
+  const { onOuvrir } = relancer;
   const pret = useApresPremiereImage();
   // Today is read with the records: the card follows each new reading.
   const echeances = useMemo(() => (pret ? rassemblerEcheances(tables, new Date()) : []), [tables, pret]);
+  const relances = useMemo(() => (pret ? rassemblerRelances(tables, structure, new Date()) : []), [tables, structure, pret]);
   const [toutVoir, setToutVoir] = useState(false);
   const [message, setMessage] = useState("");
   const [enCours, setEnCours] = useState(false);
@@ -75,14 +66,14 @@ export function CarteEcheances({ tables, nomOrganisme, onOuvrir }: ProprietesCar
 
   async function exporter() {
     setEnCours(true);
-    const resultat = await exporterCalendrier(echeances, nomOrganisme);
+    const resultat = await exporterCalendrier(echeances, nomOrganisme, new Date(), relances);
     setMessage(resultat.message);
     setEnCours(false);
   }
 
   return (
     <section
-      className="veldor-echeances"
+      className="veldor-carte-accueil veldor-echeances"
       aria-labelledby="veldor-echeances-titre"
       aria-busy={!pret}
       data-testid="carte-echeances"
@@ -95,15 +86,17 @@ export function CarteEcheances({ tables, nomOrganisme, onOuvrir }: ProprietesCar
           <p className="veldor-echeances-resume" data-testid="resume-echeances">
             {!pret
               ? "Recherche des échéances…"
-              : echeances.length === 0
+              : echeances.length === 0 && relances.length === 0
                 ? "Rien à surveiller"
-              : `${echeances.length} échéance(s) ouverte(s)${enRetard > 0 ? ` · ${enRetard} en retard` : ""}`}
+              : `${echeances.length} échéance(s) ouverte(s)${enRetard > 0 ? ` · ${enRetard} en retard` : ""}${
+                  relances.length > 0 ? ` · ${relances.length} à relancer` : ""
+                }`}
           </p>
         </div>
         <button
           type="button"
           className="veldor-action"
-          disabled={enCours || echeances.length === 0}
+          disabled={enCours || echeances.length + relances.length === 0}
           onClick={() => void exporter()}
         >
           <Icone nom="calendrier" />
@@ -114,6 +107,9 @@ export function CarteEcheances({ tables, nomOrganisme, onOuvrir }: ProprietesCar
         <p className="veldor-echeances-message" role="status">
           {message}
         </p>
+      )}
+      {relances.length > 0 && (
+        <SectionRelances relances={relances} nomOrganisme={nomOrganisme} annoncer={setMessage} {...relancer} />
       )}
       {!pret ? null : echeances.length === 0 ? (
         <p className="veldor-echeances-vide">

@@ -4,6 +4,7 @@ import { libelleRole } from "../access/roles";
 import { catalogueModules, paysParCode } from "../catalogue";
 import { genererExemples } from "../store/exemples";
 import { useShell } from "../socle/ContexteShell";
+import { CarteAvancement } from "./CarteAvancement";
 import { CarteEcheances } from "./CarteEcheances";
 import { Icone } from "../socle/Icone";
 import { totalFiches } from "../socle/comptage";
@@ -39,7 +40,7 @@ function ChargementExemples() {
 }
 
 export function EcranAccueil() {
-  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule } = useShell();
+  const { structure, compte, droits, invite, nombres, tablesAccueil, telephone, ouvrirEcran, ouvrirModule, recompter } = useShell();
   const { sessionInvite } = usePartage();
   const total = totalFiches(nombres);
   const pays = paysParCode(structure.paysCode).nom;
@@ -106,7 +107,17 @@ export function EcranAccueil() {
         ))}
       </div>
 
-      <CarteEcheances tables={tablesAccueil} nomOrganisme={structure.nomOrganisme} onOuvrir={ouvrirModule} />
+      <CarteEcheances
+        tables={tablesAccueil}
+        structure={structure}
+        utilisateur={compte.identifiant}
+        peutEcrire={droits.peutEcrire}
+        envoyer={invite ? sessionInvite.mutation : undefined}
+        onOuvrir={ouvrirModule}
+        onRelancee={() => void recompter()}
+      />
+
+      <CarteAvancement tables={tablesAccueil} telephone={telephone} onOuvrirModule={ouvrirModule} />
     </section>
   );
 }

@@ -2,8 +2,10 @@ import ICAL from "ical.js";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { catalogueModules, fichesExemples, type Fiche } from "../catalogue";
 import { echapperTexte, plierLigne } from "../documents/icalendrier";
-import { calendrierEcheances, exporterCalendrier, nomFichierCalendrier, uidEcheance } from "./calendrierEcheances";
+import { fusionnerStructure } from "../socle/structure";
+import { calendrierEcheances, exporterCalendrier, nomFichierCalendrier, uidEcheance, uidRelance } from "./calendrierEcheances";
 import { rassemblerEcheances } from "./echeances";
+import { rassemblerRelances } from "./relances";
 
 const AUJOURDHUI = new Date(2026, 11, 14, 9, 0);
 const EXPORT = new Date(Date.UTC(2026, 11, 14, 8, 5, 9));
@@ -165,6 +167,49 @@ describe("echapperTexte", () => {
     ["déjà « vu »", "déjà « vu »"],
   ])("%j → %j", (brut, echappe) => {
     expect(echapperTexte(brut)).toBe(echappe);
+  });
+});
+
+describe("relances dans le calendrier", () => {
+  // The vœu "En attente" last changed on 1 December: due on the 22nd with the default delay, on the 11th with 10 days.
+  const relances = (delai: number, version = 2) =>
+    rassemblerRelances(
+      { voeux_universites: tables(version).voeux_universites.map((fiche) => ({ ...fiche, modifie_le: "2026-12-01T08:00:00.000Z" })) },
+      fusionnerStructure({ delaisRelance: { module1: delai } }),
+      new Date(2026, 11, 28, 9),
+    );
+
+  it("adds one dated to-do per follow-up due, beside the deadlines' events", () => {
+    const texte = calendrierEcheances(rassemblerEcheances(tables(), AUJOURDHUI), "", EXPORT, relances(10));
+    const calendrier = new ICAL.Component(ICAL.parse(texte));
+    expect(calendrier.getAllSubcomponents("vevent")).toHaveLength(3);
+    const taches = calendrier.getAllSubcomponents("vtodo").map((tache) =>
+      ["uid", "summary", "status", "dtstart", "due", "sequence", "description"].map((nom) => tache.getFirstPropertyValue(nom)?.toString()),
+    );
+    expect(taches).toEqual([
+      [
+        "relance-voeux_universites-3b1e6f0c-voeu@veldor-orvanel-pro",
+        `Relancer : ${LONG_ACCENTUE}`,
+        "NEEDS-ACTION",
+        "2026-12-11",
+        "2026-12-12",
+        "1",
+        [
+          "Module : Vœux d'universités et admissions",
+          `Fiche : ${LONG_ACCENTUE}`,
+          "Statut : En attente (sans nouvelles depuis 27 jours, depuis le 01/12/2026)",
+        ].join("\n"),
+      ],
+    ]);
+    expect(uidRelance(relances(21)[0]!)).toBe(taches[0]![0]);
+    expect(relances(21)[0]!.jourDu).toBe("20261222");
+  });
+
+  it("exports the follow-ups even without any open deadline, and counts them in its message", async () => {
+    const invoke = vi.fn(async (_commande: string, args: Record<string, unknown>) => `/tmp/${String(args.nomFichier)}`);
+    vi.stubGlobal("__VELDOR_HOTE__", { invoke });
+    const resultat = await exporterCalendrier([], "", new Date(2026, 11, 28, 9), relances(21));
+    expect(resultat.message).toBe("0 échéance(s) et 1 relance(s) exportée(s) dans le calendrier. Fichier enregistré dans : /tmp/echeances-28-12-2026.ics");
   });
 });
 

@@ -1,5 +1,6 @@
 // The open deadlines as a calendar file that any agenda can import: one
-// all-day event per record and date field, reminded a week and a day before.
+// all-day event per record and date field, reminded a week and a day before;
+// and the follow-ups due, as to-dos dated the day they fell due.
 import { catalogueModules, dateDuJourFr } from "../catalogue";
 import {
   echapperTexte,
@@ -12,12 +13,13 @@ import {
 import { sauverFichier, texteEnBase64, type ResultatSauvegarde } from "../documents/sauverFichier";
 import { NOM_APPLICATION } from "../socle/identite";
 import type { Echeance } from "./echeances";
+import { attenteEnMots, type Relance } from "./relances";
 
 const TYPE_ICS = "text/calendar;charset=utf-8";
 const RAPPELS = ["-P7D", "-P1D"] as const;
 
-const nomModule = (echeance: Echeance): string =>
-  catalogueModules.find((module) => module.id === echeance.moduleId)?.nom ?? echeance.moduleId;
+const nomModule = (element: Pick<Echeance, "moduleId">): string =>
+  catalogueModules.find((module) => module.id === element.moduleId)?.nom ?? element.moduleId;
 
 /** The same record and date field always give the same UID, so a new import updates the event. */
 export const uidEcheance = (echeance: Pick<Echeance, "table" | "ficheId" | "champ">): string =>
@@ -53,8 +55,40 @@ function evenement(echeance: Echeance, horodatage: string): ComposantCalendrier 
   return { nom: "VEVENT", proprietes, composants: RAPPELS.map(rappel) };
 }
 
-/** The calendar text of the given deadlines, stamped with the time of the export. */
-export function calendrierEcheances(echeances: readonly Echeance[], nomOrganisme: string, maintenant: Date = new Date()): string {
+/** One UID per record: a later export updates the same to-do. */
+export const uidRelance = (relance: Pick<Relance, "table" | "ficheId">): string =>
+  `relance-${relance.table}-${relance.ficheId}@veldor-orvanel-pro`;
+
+function tache(relance: Relance, horodatage: string): ComposantCalendrier {
+  const titre = `Relancer : ${relance.libelle}`;
+  const description = [
+    `Module : ${nomModule(relance)}`,
+    `Fiche : ${relance.libelle}`,
+    `Statut : ${relance.statut} (${attenteEnMots(relance.joursAttente)}, depuis le ${relance.depuis})`,
+  ].join("\n");
+  return {
+    nom: "VTODO",
+    proprietes: [
+      ["UID", echapperTexte(uidRelance(relance))],
+      ["DTSTAMP", horodatage],
+      ["DTSTART;VALUE=DATE", relance.jourDu],
+      ["DUE;VALUE=DATE", jourSuivant(relance.jourDu)],
+      ["SEQUENCE", String(Math.max(0, relance.version - 1))],
+      ["STATUS", "NEEDS-ACTION"],
+      ["SUMMARY", echapperTexte(titre)],
+      ["DESCRIPTION", echapperTexte(description)],
+      ["CATEGORIES", echapperTexte(nomModule(relance))],
+    ],
+  };
+}
+
+/** The calendar text of the given deadlines and follow-ups, stamped with the time of the export. */
+export function calendrierEcheances(
+  echeances: readonly Echeance[],
+  nomOrganisme: string,
+  maintenant: Date = new Date(),
+  relances: readonly Relance[] = [],
+): string {
   const horodatage = horodatageUtc(maintenant);
   const nomCalendrier = nomOrganisme.trim() ? `Échéances — ${nomOrganisme.trim()}` : "Échéances";
   return texteCalendrier({
@@ -66,7 +100,10 @@ export function calendrierEcheances(echeances: readonly Echeance[], nomOrganisme
       ["METHOD", "PUBLISH"],
       ["X-WR-CALNAME", echapperTexte(nomCalendrier)],
     ],
-    composants: echeances.map((echeance) => evenement(echeance, horodatage)),
+    composants: [
+      ...echeances.map((echeance) => evenement(echeance, horodatage)),
+      ...relances.map((relance) => tache(relance, horodatage)),
+    ],
   });
 }
 
@@ -79,10 +116,12 @@ export async function exporterCalendrier(
   echeances: readonly Echeance[],
   nomOrganisme: string,
   maintenant: Date = new Date(),
+  relances: readonly Relance[] = [],
 ): Promise<ResultatSauvegarde> {
-  if (echeances.length === 0) return { ok: false, message: "Aucune échéance ouverte à exporter." };
-  const texte = calendrierEcheances(echeances, nomOrganisme, maintenant);
+  if (echeances.length === 0 && relances.length === 0) return { ok: false, message: "Aucune échéance ouverte à exporter." };
+  const texte = calendrierEcheances(echeances, nomOrganisme, maintenant, relances);
   const resultat = await sauverFichier(nomFichierCalendrier(maintenant), TYPE_ICS, texteEnBase64(texte));
   if (!resultat.ok) return resultat;
-  return { ...resultat, message: `${echeances.length} échéance(s) exportée(s) dans le calendrier. ${resultat.message}` };
+  const et = relances.length > 0 ? ` et ${relances.length} relance(s)` : "";
+  return { ...resultat, message: `${echeances.length} échéance(s)${et} exportée(s) dans le calendrier. ${resultat.message}` };
 }

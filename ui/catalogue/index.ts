@@ -18,3 +18,5 @@ export { libelleChoixPays, paysParCode, tablePays } from "./pays";
 export { abreviationsLibelles, largeurTexteEm, libelleAvecDevise } from "./libelles";
 export type { AbreviationLibelle } from "./libelles";
 export { colonnesMobiles, presentationChamp } from "./presentation";
+export { CHAMP_RELANCE, DELAI_RELANCE_DEFAUT, etapeDuStatut, etapesDesStatuts, LIBELLES_ETAPES, ORDRE_ETAPES, statutsEnAttente } from "./etapes";
+export type { EtapeStatut } from "./etapes";

@@ -1,6 +1,6 @@
-import { useState, type KeyboardEvent } from "react";
+import { useState } from "react";
 import type { DefinitionModule, IdModule } from "../catalogue";
-import { ongletVise } from "../accessibilite/onglets";
+import { BarreOnglets } from "../accessibilite/BarreOnglets";
 import type { EntreesEcranAide } from "../socle/entreesEcrans";
 import { Icone } from "../socle/Icone";
 import { EDITEUR, NOM_APPLICATION } from "../socle/identite";
@@ -78,15 +78,6 @@ export function EcranAide({ modules, onOuvrirModule, onOuvrirFormation }: Entree
   ];
   const moduleChoisi = modules.find((module) => module.id === onglet);
 
-  // Arrow keys, Home and End move along the tab row, as in any tab list.
-  function parcourir(evenement: KeyboardEvent<HTMLDivElement>) {
-    const suivant = ongletVise(evenement.key, onglets.map((candidat) => candidat.id), onglet);
-    if (suivant === null) return;
-    evenement.preventDefault();
-    setOnglet(suivant);
-    document.getElementById(`veldor-onglet-${suivant}`)?.focus();
-  }
-
   return (
     <main className="veldor-ecran veldor-aide">
       <div className="veldor-ecran-entete">
@@ -101,24 +92,24 @@ export function EcranAide({ modules, onOuvrirModule, onOuvrirFormation }: Entree
           Ouvrir la Formation
         </button>
       </div>
-      <div className="veldor-onglets" role="tablist" aria-label="Rubriques de l'aide" onKeyDown={parcourir}>
-        {onglets.map(({ id, module }) => (
-          <button
-            key={id}
-            id={`veldor-onglet-${id}`}
-            type="button"
-            role="tab"
-            aria-selected={onglet === id}
-            aria-controls="veldor-aide-contenu"
-            tabIndex={onglet === id ? 0 : -1}
-            className="veldor-action veldor-onglet"
-            onClick={() => setOnglet(id)}
-          >
-            {module && <Icone nom={module.icone} taille={15} />}
-            {module ? module.nomCourt : "Prise en main"}
-          </button>
-        ))}
-      </div>
+      <BarreOnglets
+        onglets={onglets.map(({ id, module }) => ({
+          id,
+          contenu: (
+            <>
+              {module && <Icone nom={module.icone} taille={15} />}
+              {module ? module.nomCourt : "Prise en main"}
+            </>
+          ),
+        }))}
+        courant={onglet}
+        onChoix={setOnglet}
+        libelle="Rubriques de l'aide"
+        prefixeId="veldor-onglet"
+        panneau="veldor-aide-contenu"
+        classeBarre="veldor-onglets"
+        classeOnglet="veldor-action veldor-onglet"
+      />
       <section id="veldor-aide-contenu" role="tabpanel" aria-labelledby={`veldor-onglet-${onglet}`}>
         {moduleChoisi ? (
           <AideModule module={moduleChoisi} onOuvrir={() => onOuvrirModule(moduleChoisi.id)} />

@@ -5,6 +5,7 @@ import type { EntreesEcranParametres } from "../socle/entreesEcrans";
 import { CarteAffichage } from "./CarteAffichage";
 import { CarteIdentite } from "./CarteIdentite";
 import { CarteOrientation } from "./CarteOrientation";
+import { CarteRelances } from "./CarteRelances";
 import type { Enregistreur } from "./CarteParametres";
 import { CarteVisuels } from "./CarteVisuels";
 import { DialogueSauvegarde } from "./DialogueSauvegarde";
@@ -14,6 +15,7 @@ const rubriques = [
   { id: "param-identite", libelle: "Identité" },
   { id: "param-visuels", libelle: "Visuels A4" },
   { id: "param-orientation", libelle: "Orientation" },
+  { id: "param-relances", libelle: "Relances" },
   { id: "param-affichage", libelle: "Affichage" },
 ] as const;
 
@@ -62,6 +64,7 @@ export function EcranParametres(entrees: EntreesEcranParametres) {
       <CarteIdentite structure={entrees.structure} onStructureChange={entrees.onStructureChange} enregistrer={enregistrer} />
       <CarteVisuels structure={entrees.structure} enregistrer={enregistrer} annoncer={setMessage} />
       <CarteOrientation annoncer={setMessage} />
+      <CarteRelances structure={entrees.structure} enregistrer={enregistrer} />
       <CarteAffichage entrees={entrees} annoncer={setMessage} />
       {dialogueSauvegarde && (
         <DialogueSauvegarde

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fusionnerStructure, structureParDefaut, structurePourPays } from "./structure";
+import { delaiRelance, fusionnerStructure, structureParDefaut, structurePourPays } from "./structure";
 
 describe("fusionnerStructure", () => {
   it.each([undefined, null, "texte", 42, ["liste"]])("gives the defaults for %s", (stockee) => {
@@ -28,6 +28,19 @@ describe("fusionnerStructure", () => {
   it("treats a known field of the wrong type as missing but keeps unknown fields", () => {
     const fusionnee = fusionnerStructure({ nomOrganisme: 12, afficherLogo: "oui", niveaux: [1], champFutur: "x" });
     expect(fusionnee).toMatchObject({ nomOrganisme: "Mon Entreprise", afficherLogo: false, niveaux: [], champFutur: "x" });
+  });
+
+  it.each([
+    [{ module1: 10, module4: 45 }, 10, 45],
+    [{ module1: 0 }, 21, 21],
+    [{ module1: 366 }, 21, 21],
+    [{ module1: 7.5 }, 21, 21],
+    [{ module1: "10" }, 21, 21],
+    [[10], 21, 21],
+    [undefined, 21, 21],
+  ])("reads the follow-up delays %j as %i days for vœux and %i for visa", (delaisRelance, voeux, visa) => {
+    const fusionnee = fusionnerStructure(delaisRelance === undefined ? {} : { delaisRelance });
+    expect([delaiRelance(fusionnee, "module1"), delaiRelance(fusionnee, "module4")]).toEqual([voeux, visa]);
   });
 
   it("never shares the default list with a result", () => {

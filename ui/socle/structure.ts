@@ -1,6 +1,6 @@
 // The organisation settings record. Every reader merges what is stored over
 // the defaults, so a record written by an older or partial writer is whole.
-import { paysParCode, type Pays } from "../catalogue";
+import { DELAI_RELANCE_DEFAUT, paysParCode, statutsEnAttente, type IdModule, type Pays } from "../catalogue";
 
 // A type, not an interface: it must fit where the store takes any settings object.
 export type Structure = {
@@ -19,6 +19,8 @@ export type Structure = {
   signatureDataUrl?: string;
   apposerCachet: boolean;
   cachetDataUrl?: string;
+  /** Days without change before a waiting record is due for a follow-up, per module that waits for answers. */
+  delaisRelance: Partial<Record<IdModule, number>>;
 };
 
 export const structureParDefaut: Readonly<Structure> = Object.freeze({
@@ -34,11 +36,12 @@ export const structureParDefaut: Readonly<Structure> = Object.freeze({
   afficherLogo: false,
   apposerSignature: false,
   apposerCachet: false,
+  delaisRelance: {},
 });
 
-type Genre = "string" | "boolean";
+type Genre = "string" | "boolean" | "liste" | "delais";
 
-const genres: Record<keyof Structure, Genre | "liste"> = {
+const genres: Record<keyof Structure, Genre> = {
   nomOrganisme: "string",
   niveaux: "liste",
   paysCode: "string",
@@ -54,10 +57,19 @@ const genres: Record<keyof Structure, Genre | "liste"> = {
   signatureDataUrl: "string",
   apposerCachet: "boolean",
   cachetDataUrl: "string",
+  delaisRelance: "delais",
 };
 
-function valeurValide(genre: Genre | "liste", valeur: unknown): boolean {
+export const DELAI_RELANCE_MAX = 365;
+
+const estDelai = (valeur: unknown): boolean =>
+  Number.isInteger(valeur) && (valeur as number) >= 1 && (valeur as number) <= DELAI_RELANCE_MAX;
+
+function valeurValide(genre: Genre, valeur: unknown): boolean {
   if (genre === "liste") return Array.isArray(valeur) && valeur.every((ligne) => typeof ligne === "string");
+  if (genre === "delais") {
+    return typeof valeur === "object" && valeur !== null && !Array.isArray(valeur) && Object.values(valeur).every(estDelai);
+  }
   return typeof valeur === genre;
 }
 
@@ -68,12 +80,12 @@ function valeurValide(genre: Genre | "liste", valeur: unknown): boolean {
  * know are kept, so saving again loses nothing a newer writer put there.
  */
 export function fusionnerStructure(stockee: unknown): Structure {
-  const resultat: Structure = { ...structureParDefaut, niveaux: [...structureParDefaut.niveaux] };
+  const resultat: Structure = { ...structureParDefaut, niveaux: [], delaisRelance: {} };
   if (typeof stockee !== "object" || stockee === null || Array.isArray(stockee)) return resultat;
   for (const [cle, valeur] of Object.entries(stockee)) {
-    const genre: Genre | "liste" | undefined = Object.hasOwn(genres, cle) ? genres[cle as keyof Structure] : undefined;
+    const genre: Genre | undefined = Object.hasOwn(genres, cle) ? genres[cle as keyof Structure] : undefined;
     if (genre !== undefined && !valeurValide(genre, valeur)) continue;
-    Object.assign(resultat, { [cle]: Array.isArray(valeur) ? [...valeur] : valeur });
+    Object.assign(resultat, { [cle]: Array.isArray(valeur) ? [...valeur] : genre === "delais" ? { ...valeur } : valeur });
   }
   return resultat;
 }
@@ -88,3 +100,10 @@ export function structurePourPays(structure: Structure, paysCode: string): Struc
   const pays = paysParCode(paysCode);
   return { ...structure, paysCode: pays.code, devise: pays.deviseAffichee, mentionsDroite: mentionsDuPays(pays) };
 }
+
+/** The follow-up delay of a module: the one set for it, else the default. */
+export const delaiRelance = (structure: Pick<Structure, "delaisRelance">, moduleId: IdModule): number =>
+  structure.delaisRelance[moduleId] ?? DELAI_RELANCE_DEFAUT;
+
+/** The modules whose records wait for answers, the only ones a follow-up delay applies to. */
+export const modulesRelancables = (Object.keys(statutsEnAttente) as IdModule[]).sort();

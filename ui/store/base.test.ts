@@ -11,6 +11,7 @@ const attendus: Record<string, { cle: string; index: string[] }> = {
   journal: { cle: "id", index: ["horodatage", "action", "cible"] },
   meta: { cle: "cle", index: [] },
   formation: { cle: "id", index: ["apprenant_id", "module_id", "etat"] },
+  historique: { cle: "id", index: ["cible"] },
   pieces_jointes: { cle: "id", index: ["cle_fiche"] },
   voeux_universites: {
     cle: "id",
@@ -51,7 +52,7 @@ describe("ouvrirBase", () => {
     }
   });
 
-  it("upgrades a version 1 database: the attachments' store is added, every record kept", async () => {
+  it("upgrades a version 1 database: the history's and attachments' stores are added, every record kept", async () => {
     fermerBase();
     const ancienne = await openDB(NOM_BASE, 1, {
       upgrade(base) {
@@ -63,7 +64,7 @@ describe("ouvrirBase", () => {
     ancienne.close();
     const base = await ouvrirBase();
     expect(base.version).toBe(2);
-    expect(base.objectStoreNames.contains("pieces_jointes")).toBe(true);
+    expect([...base.objectStoreNames]).toEqual(expect.arrayContaining(["historique", "pieces_jointes"]));
     expect(await base.get("voeux_universites", "v1")).toEqual({ id: "v1", cree_le: "2026-01-01" });
   });
 

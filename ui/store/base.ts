@@ -4,6 +4,7 @@ import { catalogueModules, type DefinitionModule, type TableModule } from "../ca
 export const IDENTIFIANT_PAQUET = "com.veldor.orvanel";
 
 export const NOM_BASE = `veldor_${IDENTIFIANT_PAQUET.replace(/[^A-Za-z0-9]/g, "_")}`;
+/** 2 added the records' history and their attachments; opening an older database adds the missing stores and keeps the rest. */
 export const VERSION_BASE = 2;
 
 export type Base = IDBPDatabase<unknown>;
@@ -34,7 +35,7 @@ function magasinsDeLaBase(): DescriptionMagasin[] {
     { nom: "journal", clePrimaire: "id", index: ["horodatage", "action", "cible"] },
     { nom: "meta", clePrimaire: "cle", index: [] },
     { nom: "formation", clePrimaire: "id", index: ["apprenant_id", "module_id", "etat"] },
-    // Added in version 2: an upgrade creates it beside the stores already there.
+    { nom: "historique", clePrimaire: "id", index: ["cible"] },
     { nom: "pieces_jointes", clePrimaire: "id", index: ["cle_fiche"] },
     ...catalogueModules.map((module) => ({
       nom: module.table,

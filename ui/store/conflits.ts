@@ -1,6 +1,7 @@
 // Merging by record version, and the resolution of the conflicts it finds.
 import type { Fiche, TableModule } from "../catalogue";
 import { dansTransaction, estTableModule } from "./base";
+import { consignerHistorique, MAGASIN_HISTORIQUE } from "./historique";
 import { ajouterAuJournal } from "./journal";
 
 /** Where a conflict was found: a sync package on this device, or the LAN server answering a guest. */
@@ -94,8 +95,10 @@ export async function resoudreConflit(
     op_uuid: crypto.randomUUID(),
     modifie_le: new Date().toISOString(),
   };
-  await dansTransaction([table as TableModule, "journal"], async (transaction) => {
+  await dansTransaction([table as TableModule, "journal", MAGASIN_HISTORIQUE], async (transaction) => {
+    const stockee = (await transaction.objectStore(table).get(conflit.id)) as Fiche | undefined;
     await transaction.objectStore(table).put(fiche);
+    await consignerHistorique(transaction, table, stockee, fiche, utilisateur, stockee ? "modification" : "restauration");
     await ajouterAuJournal(
       transaction,
       utilisateur,

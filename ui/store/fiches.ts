@@ -1,5 +1,6 @@
 import type { Fiche, TableModule } from "../catalogue";
 import { dansTransaction, estTableModule, type TransactionEcriture } from "./base";
+import { consignerHistorique, MAGASIN_HISTORIQUE } from "./historique";
 import { ajouterAuJournal } from "./journal";
 import { MAGASIN_PIECES_JOINTES, supprimerPiecesDesFiches } from "./piecesJointes";
 import { ecrireTombstonesDans, fusionnerListes, lireTombstonesDans } from "./tombstones";
@@ -31,7 +32,7 @@ export async function enregistrerFiche(
   const maintenant = new Date().toISOString();
   const id = texteNonVide(fiche.id) ?? crypto.randomUUID();
   const op = texteNonVide(fiche.op_uuid) ?? crypto.randomUUID();
-  return dansTransaction([table, "journal", "meta"], async (transaction) => {
+  return dansTransaction([table, "journal", "meta", MAGASIN_HISTORIQUE], async (transaction) => {
     const magasin = transaction.objectStore(table);
     const stockee = (await magasin.get(id)) as Fiche | undefined;
     await etapeCommune?.(transaction);
@@ -52,7 +53,10 @@ export async function enregistrerFiche(
     if (!estFormation) {
       const tombstones = await lireTombstonesDans(transaction);
       const vivantes = tombstones.filter((tombstone) => tombstone.table !== table || tombstone.id !== id);
-      if (vivantes.length !== tombstones.length) await ecrireTombstonesDans(transaction, vivantes);
+      const revenue = vivantes.length !== tombstones.length;
+      if (revenue) await ecrireTombstonesDans(transaction, vivantes);
+      const action = revenue ? "restauration" : stockee ? "modification" : "creation";
+      await consignerHistorique(transaction, table, stockee, nouvelle, utilisateur, action);
       await ajouterAuJournal(
         transaction,
         utilisateur,
@@ -75,8 +79,10 @@ export async function supprimerFiches(
   verifierTable(table);
   if (ids.length === 0) return 0;
   const maintenant = new Date().toISOString();
-  return dansTransaction([table, "journal", "meta", MAGASIN_PIECES_JOINTES], async (transaction) => {
+  return dansTransaction([table, "journal", "meta", MAGASIN_HISTORIQUE, MAGASIN_PIECES_JOINTES], async (transaction) => {
     const magasin = transaction.objectStore(table);
+    const supprimees = (await Promise.all(ids.map((id) => magasin.get(String(id))))) as (Fiche | undefined)[];
+    for (const fiche of supprimees) if (fiche) await consignerHistorique(transaction, table, fiche, undefined, utilisateur, "suppression");
     await Promise.all(ids.map((id) => magasin.delete(String(id))));
     await supprimerPiecesDesFiches(transaction, table, ids.map(String), utilisateur);
     const nouvelles = ids.map((id) => ({ table, id: String(id), deleted_at: maintenant, deleted_by: utilisateur }));

@@ -1,10 +1,11 @@
-// Encrypted backups: the five module tables, the organisation settings and
-// the attachments, restored all at once or not at all.
+// Encrypted backups: the five module tables, the records' history, the
+// organisation settings and the attachments, restored all at once or not at all.
 import { catalogueModules, type Fiche, type TableModule } from "../catalogue";
 import { dansTransaction, ecrireValeur, IDENTIFIANT_PAQUET } from "./base";
 import { chiffrerSauvegarde, dechiffrerTexteSauvegarde } from "./chiffrement";
 import { enveloppeEnTexte } from "./enveloppeTexte";
 import { TYPE_JSON, type OuvrirEnregistrement } from "./fichiers";
+import { lireToutHistorique, MAGASIN_HISTORIQUE, type EntreeHistorique } from "./historique";
 import { lireFichierSauvegarde } from "./lectureSauvegarde";
 import { ajouterAuJournal } from "./journal";
 import { lireTable } from "./lectures";
@@ -19,6 +20,7 @@ export type ContenuSauvegarde = {
   application: string;
   exporte_le: string;
   structure: unknown;
+  historique?: EntreeHistorique[];
   /** The attachments' descriptions; their bytes follow the envelope. */
   pieces_jointes?: DescriptionPieceJointe[];
 } & Partial<Record<TableModule, Fiche[]>>;
@@ -33,6 +35,7 @@ export interface ResultatRestauration {
 export async function construireContenuSauvegarde(structure: unknown): Promise<ContenuSauvegarde> {
   const contenu: ContenuSauvegarde = { application: IDENTIFIANT_PAQUET, exporte_le: new Date().toISOString(), structure };
   for (const module of catalogueModules) contenu[module.table] = await lireTable(module.table);
+  contenu.historique = await lireToutHistorique();
   contenu.pieces_jointes = await toutesLesPiecesJointes();
   return contenu;
 }
@@ -72,6 +75,7 @@ export async function exporterSauvegarde(
 interface ContenuVerifie {
   tables: [TableModule, Fiche[]][];
   structure?: Record<string, unknown>;
+  historique: EntreeHistorique[];
 }
 
 /** The tables and settings a decrypted content carries, once their shape is known to be sound. */
@@ -85,16 +89,20 @@ function verifierContenu(contenu: unknown): ContenuVerifie {
     tables.push([table, fiches]);
   }
   if (contenu.structure !== undefined && !estObjet(contenu.structure)) throw new Error(MESSAGE_SAUVEGARDE_INVALIDE);
-  return { tables, structure: contenu.structure };
+  // An older backup has no history: its records start without one.
+  const historique = contenu.historique ?? [];
+  if (!estListeDeFiches(historique)) throw new Error(MESSAGE_SAUVEGARDE_INVALIDE);
+  return { tables, structure: contenu.structure, historique: historique as unknown as EntreeHistorique[] };
 }
 
 /**
  * Replaces each module table the content holds, and the attachments when
  * `pieces` is given, stores its settings and journals the restore, in one
- * transaction: a failure anywhere leaves the store exactly as it was.
- * Accounts, journal, tombstones, invitations and training results are not
- * part of a backup and stay untouched; so do the attachments when the
- * backup has none of its own (one made before they existed).
+ * transaction: a failure anywhere leaves the store exactly as it was. The
+ * history is replaced by the backup's, so that it matches the restored
+ * records. Accounts, journal, tombstones, invitations and training results
+ * are not part of a backup and stay untouched; so do the attachments when
+ * the backup has none of its own (one made before they existed).
  */
 export async function restaurerSauvegarde(
   contenu: unknown,
@@ -102,15 +110,23 @@ export async function restaurerSauvegarde(
   progression?: Progression,
   pieces?: readonly PieceJointe[],
 ): Promise<ResultatRestauration> {
-  const { tables, structure } = verifierContenu(contenu);
+  const { tables, structure, historique } = verifierContenu(contenu);
   const avancement: Avancement = { faites: 0, total: tables.reduce((n, [, fiches]) => n + fiches.length, 0), progression };
   progression?.(0, avancement.total);
-  const magasins = [...tables.map(([table]) => table), "parametres", "journal", ...(pieces ? [MAGASIN_PIECES_JOINTES] : [])];
+  const magasins = [
+    ...tables.map(([table]) => table),
+    "parametres",
+    "journal",
+    MAGASIN_HISTORIQUE,
+    ...(pieces ? [MAGASIN_PIECES_JOINTES] : []),
+  ];
   await dansTransaction(magasins, async (transaction) => {
     for (const [table, fiches] of tables) {
       await transaction.objectStore(table).clear();
       await ecrireParLots(transaction, table, fiches, avancement);
     }
+    await transaction.objectStore(MAGASIN_HISTORIQUE).clear();
+    await Promise.all(historique.map((entree) => transaction.objectStore(MAGASIN_HISTORIQUE).put(entree)));
     if (pieces) {
       const magasin = transaction.objectStore(MAGASIN_PIECES_JOINTES);
       await magasin.clear();

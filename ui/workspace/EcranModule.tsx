@@ -137,10 +137,10 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     modeFormation,
     onMutationExterne: onMutationExterne && ((mutation) => onMutationExterne(mutation as DemandeMutationInvite)),
   });
-  // Attachments live in this device's store: a guest's snapshot and training records have none.
-  const avecPiecesJointes = !modeFormation && !tablesExternes;
+  // History and attachments live in the owner's store: a guest's snapshot and training records have none.
+  const ficheDuProprietaire = !modeFormation && !tablesExternes;
   const piecesJointes = (ficheId: string) =>
-    avecPiecesJointes && (
+    ficheDuProprietaire && (
       <PiecesJointes
         table={config.table}
         ficheId={ficheId}
@@ -319,7 +319,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         onOrientationListe={(orientation) => documents.changerOrientation("liste", orientation)}
         onApercu={() => documents.apercuListe(affichees)}
         onFicheVierge={documents.ficheVierge}
-        onDossierAEnvoyer={avecPiecesJointes ? () => documents.dossierAEnvoyer(affichees, selection) : undefined}
+        onDossierAEnvoyer={ficheDuProprietaire ? () => documents.dossierAEnvoyer(affichees, selection) : undefined}
         onRetourListe={quitterVue}
       />
       <CarteMessage message={message} onFermer={() => setMessage(null)} />
@@ -391,6 +391,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           onApercu={() => documents.apercuFiche(ficheOuverte)}
           onImprimer={() => documents.imprimerFiche(ficheOuverte)}
           onExporterPdf={() => documents.exporterFiche(ficheOuverte)}
+          avecHistorique={ficheDuProprietaire}
           annexe={piecesJointes(ficheOuverte.id)}
           onWhatsApp={() =>
             void partagerFicheWhatsApp(config, ficheOuverte, props.structure.nomOrganisme, devise).then((r) => setMessage(r.message))

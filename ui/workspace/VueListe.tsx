@@ -1,7 +1,7 @@
-import type { DefinitionModule, Fiche } from "../catalogue";
+import { LIBELLES_ETAPES, ORDRE_ETAPES, type DefinitionModule, type Fiche } from "../catalogue";
 import { CartesIndicateurs } from "./CartesIndicateurs";
 import { BarreAlignement, type CibleAlignement, type PorteeAlignement, type PreferencesAlignement } from "../disposition";
-import { champStatut, TOUS_LES_STATUTS } from "./recherche";
+import { champStatut, filtreEtape, TOUS_LES_STATUTS } from "./recherche";
 import type { ProprietesTableau } from "./tableau";
 import { TableauLarge } from "./TableauLarge";
 import { TableauTelephone } from "./TableauTelephone";
@@ -110,11 +110,20 @@ export function VueListe(props: ProprietesVueListe) {
             onChange={(e) => props.onFiltre(e.target.value)}
           >
             <option value={TOUS_LES_STATUTS}>Tous</option>
-            {options.map((option) => (
-              <option key={option} value={option}>
-                {option}
-              </option>
-            ))}
+            <optgroup label="Statuts">
+              {options.map((option) => (
+                <option key={option} value={option}>
+                  {option}
+                </option>
+              ))}
+            </optgroup>
+            <optgroup label="Étapes">
+              {ORDRE_ETAPES.map((etape) => (
+                <option key={etape} value={filtreEtape(etape)}>
+                  {LIBELLES_ETAPES[etape]}
+                </option>
+              ))}
+            </optgroup>
           </select>
         )}
         {props.peutEcrire && (

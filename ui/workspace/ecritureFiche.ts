@@ -2,7 +2,7 @@
 // through here: into the local store, or, on a guest device, to the master
 // device as mutations.
 import type { ValeursFiche } from "../catalogue";
-import { enregistrerFiche, supprimerFiches } from "../store/fiches";
+import { enregistrerFiche, supprimerFiches, type EtapeCommune } from "../store/fiches";
 
 export type Mutation =
   | { type: "upsert"; table: string; record: ValeursFiche; base_version?: number }
@@ -38,6 +38,8 @@ export interface ContexteEcriture {
   modeFormation: boolean;
   /** Present on a guest device only. */
   onMutationExterne?: (mutation: Mutation) => Promise<ReponseMutation>;
+  /** Kept or lost with the local write (a journal entry of its own); the master device journals a guest's write itself. */
+  etapeCommune?: EtapeCommune;
 }
 
 const texteErreur = (erreur: unknown): string => (erreur instanceof Error ? erreur.message : String(erreur));
@@ -92,7 +94,7 @@ export async function ecrireFicheModule(
 ): Promise<ResultatEcriture> {
   try {
     if (!estInvite(contexte)) {
-      const record = await enregistrerFiche(contexte.table, valeurs, contexte.utilisateur, contexte.modeFormation);
+      const record = await enregistrerFiche(contexte.table, valeurs, contexte.utilisateur, contexte.modeFormation, contexte.etapeCommune);
       return { ok: true, record };
     }
     const record = ficheAEnvoyer(valeurs, versionBase);

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { catalogueModules } from "../catalogue";
-import { etatVueModule, lireEtatVue, memoriserEtatVue } from "./etatVue";
+import { etatVueModule, lireEtatVue, memoriserEtatVue, ouvrirListeFiltree } from "./etatVue";
 
 const [voeux, pieces] = catalogueModules;
 if (!voeux || !pieces) throw new Error("catalogue incomplet");
@@ -26,5 +26,13 @@ describe("etatVueModule", () => {
     lu.recherche = "changé";
     expect(lireEtatVue(voeux).recherche).toBe("lyon");
     expect(lireEtatVue(pieces).recherche).toBe("");
+  });
+
+  it("ouvre la liste sur un filtre sans recherche ni défilement, le tri mémorisé gardé", () => {
+    memoriserEtatVue(voeux.id, { recherche: "lyon", filtreStatut: "Accepté", triColonne: "code_voeu", triSens: "desc", scrollY: 420 });
+    ouvrirListeFiltree(voeux, "etape:termine");
+    ouvrirListeFiltree(pieces, "etape:aFaire");
+    expect(lireEtatVue(voeux)).toEqual({ recherche: "", filtreStatut: "etape:termine", triColonne: "code_voeu", triSens: "desc", scrollY: 0 });
+    expect(lireEtatVue(pieces)).toMatchObject({ filtreStatut: "etape:aFaire", triColonne: "date_echeance" });
   });
 });

@@ -25,3 +25,8 @@ export function lireEtatVue(module: Pick<DefinitionModule, "id" | "triDefaut">):
 export function memoriserEtatVue(moduleId: string, etat: EtatVueModule): void {
   etatVueModule.set(moduleId, { ...etat });
 }
+
+/** The list opens next on this status or stage filter, with no search, so that it shows exactly what was counted. */
+export function ouvrirListeFiltree(module: Pick<DefinitionModule, "id" | "triDefaut">, filtreStatut: string): void {
+  memoriserEtatVue(module.id, { ...lireEtatVue(module), recherche: "", filtreStatut, scrollY: 0 });
+}

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { catalogueModules, type Fiche } from "../catalogue";
 import {
+  filtreEtape,
   filtrerFiches,
   normaliserRecherche,
   normaliserTexte,
@@ -97,6 +98,15 @@ describe("filtrerFiches", () => {
     expect(ids(filtrerFiches(fiches, voeux, "", "accepté"))).toEqual([]);
   });
 
+  it.each([
+    ["termine", ["a1", "c3"]],
+    ["refuse", ["b2"]],
+    ["enCours", []],
+    ["aFaire", []],
+  ] as const)("le filtre d'étape %s garde les fiches de ses statuts : %j", (etape, attendu) => {
+    expect(ids(filtrerFiches(fiches, voeux, "", filtreEtape(etape)))).toEqual(attendu);
+  });
+
   it("une valeur absente ne fait pas trouver les mots « null » ou « undefined »", () => {
     expect(ids(filtrerFiches(fiches, voeux, "null", TOUS_LES_STATUTS))).toEqual([]);
     expect(ids(filtrerFiches(fiches, voeux, "undefined", TOUS_LES_STATUTS))).toEqual([]);
@@ -112,6 +122,6 @@ describe("filtrerFiches", () => {
   });
 
   it("un module sans champ statut ignore le filtre", () => {
-    expect(ids(filtrerFiches(fiches, { champs: [] }, "", "Accepté"))).toEqual(["a1", "b2", "c3"]);
+    expect(ids(filtrerFiches(fiches, { id: "module1", champs: [] }, "", "Accepté"))).toEqual(["a1", "b2", "c3"]);
   });
 });

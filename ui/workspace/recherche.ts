@@ -1,8 +1,13 @@
-import type { DefinitionChamp, DefinitionModule, ValeursFiche } from "../catalogue";
+import { etapeDuStatut, type DefinitionChamp, type DefinitionModule, type EtapeStatut, type ValeursFiche } from "../catalogue";
 import { auRepos } from "../socle/auRepos";
 
 /** Filter value that keeps every status. */
 export const TOUS_LES_STATUTS = "TOUS";
+
+const PREFIXE_ETAPE = "etape:";
+
+/** Filter value that keeps every status of one stage (the dashboard's progress bars open the list on it). */
+export const filtreEtape = (etape: EtapeStatut): string => `${PREFIXE_ETAPE}${etape}`;
 
 const MARQUES_COMBINANTES = /[\u0300-\u036f]/g;
 const HORS_ASCII = /[^\u0000-\u007f]/;
@@ -77,14 +82,17 @@ export function preparerRechercheEnAttente(fiches: readonly ValeursFiche[]): () 
 /** The records that pass the status filter and contain the search text in any of their stored values. */
 export function filtrerFiches<T extends ValeursFiche>(
   fiches: readonly T[],
-  module: Pick<DefinitionModule, "champs">,
+  module: Pick<DefinitionModule, "id" | "champs">,
   recherche: string,
   filtreStatut: string,
 ): T[] {
   const statut = champStatut(module);
   const cherche = normaliserRecherche(recherche);
+  const etape = filtreStatut.startsWith(PREFIXE_ETAPE) ? filtreStatut.slice(PREFIXE_ETAPE.length) : null;
+  const garde = (valeur: unknown): boolean =>
+    filtreStatut === TOUS_LES_STATUTS || (etape !== null ? etapeDuStatut(module.id, valeur) === etape : String(valeur ?? "") === filtreStatut);
   return fiches.filter((fiche) => {
-    if (statut && filtreStatut !== TOUS_LES_STATUTS && String(fiche[statut.cle] ?? "") !== filtreStatut) return false;
+    if (statut && !garde(fiche[statut.cle])) return false;
     return cherche === "" || texteCherchable(fiche).includes(cherche);
   });
 }

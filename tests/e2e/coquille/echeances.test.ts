@@ -4,7 +4,9 @@ import ICAL from "ical.js";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { catalogueModules, fichesExemples, type TableModule } from "../../../ui/catalogue";
-import { ajouterFiches } from "../ecranModuleOutils";
+import { NOM_BASE } from "../../../ui/store/base";
+import { releverDansLesDeuxThemes } from "../accessibilite/axe";
+import { ajouterFiches, liensOuverts, lireJournal, noterLiensOuverts } from "../ecranModuleOutils";
 import { bancCoquille, fermer, LARGE } from "./banc";
 
 const banc = bancCoquille();
@@ -26,7 +28,8 @@ const jeu: Record<TableModule, Record<string, unknown>[]> = {
   voeux_universites: [
     { code_voeu: "VOE-2026-0001", statut: "En attente", date_limite: "12/12/2026" },
     { code_voeu: "VOE-2026-0002", statut: "Accepté", date_limite: "15/12/2026" },
-    { code_voeu: "VOE-2026-0003", statut: "Soumis EEF", date_limite: "14/01/2027" },
+    // Changed 13 days ago: not yet due for a follow-up.
+    { code_voeu: "VOE-2026-0003", statut: "Soumis EEF", date_limite: "14/01/2027", modifie_le: "2026-12-01T10:00:00.000Z" },
   ],
   pieces_dossier: [
     { code_piece: "CAI-2026-0101", statut: "Manquant urgent", date_echeance: "13/12/2026" },
@@ -100,9 +103,14 @@ describe("échéances du tableau de bord", () => {
     expect(await carte(page).getByRole("button", { name: "Exporter le calendrier (.ics)" }).isDisabled()).toBe(true);
 
     await installer(page);
-    expect(await resume(page)).toBe("10 échéance(s) ouverte(s) · 2 en retard");
+    expect(await resume(page)).toBe("10 échéance(s) ouverte(s) · 2 en retard · 3 à relancer");
     expect(await lignes(page)).toEqual(HUIT_PREMIERES);
-    expect(await carte(page).locator("h3").allTextContents()).toEqual(["En retard 2", "Dans les 7 jours 4", "Dans les 30 jours 2"]);
+    expect(await carte(page).locator("h3").allTextContents()).toEqual([
+      "À relancer 3",
+      "En retard 2",
+      "Dans les 7 jours 4",
+      "Dans les 30 jours 2",
+    ]);
     // Overdue rows carry the red of the statuses, this week's the orange.
     const couleurGroupe = (groupe: string) =>
       carte(page).locator(`[data-groupe=${groupe}] .veldor-echeance-delai`).first().evaluate((e) => getComputedStyle(e).color);
@@ -129,7 +137,7 @@ describe("échéances du tableau de bord", () => {
     await page.getByRole("button", { name: "Mettre à jour" }).click();
     await expect.poll(() => page.locator(".veldor-mod-message span").innerText()).toBe("Modifications enregistrées.");
     await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button", { name: "Accueil" }).click();
-    await expect.poll(() => resume(page)).toBe("9 échéance(s) ouverte(s) · 2 en retard");
+    await expect.poll(() => resume(page)).toBe("9 échéance(s) ouverte(s) · 2 en retard · 3 à relancer");
     expect(await lignes(page)).not.toContain(HUIT_PREMIERES[2]);
 
     await page.getByRole("banner").getByRole("button", { name: "Changer de thème" }).click();
@@ -151,10 +159,18 @@ describe("échéances du tableau de bord", () => {
     const fichier = await telechargement;
     expect(fichier.suggestedFilename()).toBe("echeances-14-12-2026.ics");
     await expect.poll(() => carte(page).getByRole("status").innerText()).toBe(
-      "10 échéance(s) exportée(s) dans le calendrier. Fichier « echeances-14-12-2026.ics » téléchargé.",
+      "10 échéance(s) et 3 relance(s) exportée(s) dans le calendrier. Fichier « echeances-14-12-2026.ics » téléchargé.",
     );
     const texte = await readFile((await fichier.path())!, "utf8");
-    const evenements = new ICAL.Component(ICAL.parse(texte)).getAllSubcomponents("vevent").map((v) => new ICAL.Event(v));
+    const calendrier = new ICAL.Component(ICAL.parse(texte));
+    expect(
+      calendrier.getAllSubcomponents("vtodo").map((t) => [t.getFirstPropertyValue("summary"), t.getFirstPropertyValue("dtstart")?.toString()]),
+    ).toEqual([
+      ["Relancer : VIS-2026-0302", "2026-01-22"],
+      ["Relancer : VIS-2026-0304", "2026-01-22"],
+      ["Relancer : VOE-2026-0001", "2026-01-22"],
+    ]);
+    const evenements = calendrier.getAllSubcomponents("vevent").map((v) => new ICAL.Event(v));
     expect(evenements.map((e) => [e.summary, e.startDate.toString()])).toEqual([
       ["Date limite dépôt : VOE-2026-0001", "2026-12-12"],
       ["Date limite scan : CAI-2026-0101", "2026-12-13"],
@@ -174,6 +190,76 @@ describe("échéances du tableau de bord", () => {
     await expect.poll(() => page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
     expect(await debordement()).toBe(0);
     await capturer(page, "echeances-sombre-390");
+    await fermer(session);
+  });
+
+  it("« À relancer » : attente, message WhatsApp préparé, relance notée et journalisée, délai réglé dans les paramètres", async () => {
+    const session = await banc.proprietaire({ taille: LARGE, maintenant: MAINTENANT });
+    const { page } = session;
+    await installer(page);
+    const relances = carte(page).getByTestId("relances");
+    const lignesRelances = () =>
+      relances.locator(".veldor-relance-fiche").evaluateAll((boutons) => boutons.map((b) => (b as HTMLElement).innerText.replace(/\s*\n\s*/g, " | ")));
+    expect(await lignesRelances()).toEqual([
+      "sans nouvelles depuis 347 jours | VIS-2026-0302 | Visa & AVI · dernier changement le 01/01/2026 | En traitement",
+      "sans nouvelles depuis 347 jours | VIS-2026-0304 | Visa & AVI · dernier changement le 01/01/2026 | En traitement",
+      "sans nouvelles depuis 347 jours | VOE-2026-0001 | Vœux · dernier changement le 01/01/2026 | En attente",
+    ]);
+
+    await noterLiensOuverts(page);
+    await relances.getByRole("button", { name: "Relancer VOE-2026-0001" }).click();
+    expect(await relances.getByRole("button", { name: "Relancer VOE-2026-0001" }).getAttribute("aria-expanded")).toBe("true");
+    await relances.getByRole("group", { name: "Relance de VOE-2026-0001" }).getByRole("button", { name: "Envoyer le message WhatsApp" }).click();
+    await expect.poll(() => carte(page).getByRole("status").innerText()).toBe("WhatsApp ouvert avec la relance de VOE-2026-0001.");
+    const [lien] = await liensOuverts(page);
+    expect(lien).toMatch(
+      /^https:\/\/wa\.me\/\d+\?text=Bonjour,\nJe me permets de revenir vers vous au sujet de mon dossier : Vœu universitaire « VOE-2026-0001 » \(Université Claude Bernard Lyon 1 — Lyon\), au statut « En attente » depuis le 01\/01\/2026\./,
+    );
+    await capturer(page, "relances-clair-1280");
+    expect(await releverDansLesDeuxThemes(page, "relances ouvertes")).toEqual([]);
+
+    await relances.getByRole("button", { name: "Marquer relancé aujourd'hui" }).click();
+    await expect.poll(() => carte(page).getByRole("status").innerText()).toBe("VOE-2026-0001 : relance notée pour aujourd'hui.");
+    await expect.poll(() => resume(page)).toBe("10 échéance(s) ouverte(s) · 2 en retard · 2 à relancer");
+    expect(await lignesRelances()).toHaveLength(2);
+    // The record carries the day, and the journal has the follow-up beside the write itself.
+    const fiche = await page.evaluate(
+      (nomBase) =>
+        new Promise<Record<string, unknown>>((ok, ko) => {
+          const ouverture = indexedDB.open(nomBase);
+          ouverture.onerror = () => ko(ouverture.error);
+          ouverture.onsuccess = () => {
+            const lecture = ouverture.result.transaction("voeux_universites").objectStore("voeux_universites").getAll();
+            lecture.onsuccess = () => {
+              ouverture.result.close();
+              ok((lecture.result as Record<string, unknown>[]).find((v) => v.code_voeu === "VOE-2026-0001")!);
+            };
+          };
+        }),
+      NOM_BASE,
+    );
+    expect([fiche.relance_le, fiche.version_enregistrement, fiche.statut]).toEqual(["14/12/2026", 2, "En attente"]);
+    const journal = (await lireJournal(page)).filter((entree) => entree.cible === `voeux_universites:${String(fiche.id)}`);
+    expect(journal.map(({ action, details }) => [action, details]).sort()).toEqual([
+      ["MODIFICATION", "version=2"],
+      ["RELANCE", "attente=347j"],
+    ]);
+
+    // A longer delay for visa files: they leave the list.
+    await page.getByRole("banner").getByRole("button", { name: "Paramètres" }).click();
+    const parametres = page.locator("#param-relances");
+    await parametres.getByLabel("Visa & AVI : relancer après (jours)").fill("365");
+    await parametres.getByLabel("Vœux : relancer après (jours)").fill("0");
+    await parametres.getByRole("button", { name: "Enregistrer les délais" }).click();
+    expect(await parametres.getByRole("alert").innerText()).toBe("Chaque délai est un nombre entier de jours, de 1 à 365.");
+    await parametres.getByLabel("Vœux : relancer après (jours)").fill("10");
+    await parametres.getByRole("button", { name: "Enregistrer les délais" }).click();
+    await expect.poll(() => page.getByRole("status").locator("p").first().innerText()).toBe("Délais de relance enregistrés.");
+    await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button", { name: "Accueil" }).click();
+    await expect.poll(() => resume(page)).toBe("10 échéance(s) ouverte(s) · 2 en retard · 1 à relancer");
+    expect(await lignesRelances()).toEqual([
+      "sans nouvelles depuis 13 jours | VOE-2026-0003 | Vœux · dernier changement le 01/12/2026 | Soumis EEF",
+    ]);
     await fermer(session);
   });
 
