@@ -7,8 +7,11 @@ import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { build } from "vite";
 
-/** Opens the page once `window[pret]` is a function; `fermer` ends the browser, the server and the folder. */
-export async function ouvrirPageBanc(entree, pret) {
+/**
+ * Opens the page once `window[pret]` is a function; `fermer` ends the browser, the server and the folder.
+ * `marque` goes on the browser's command line, so that its processes can be told from others'.
+ */
+export async function ouvrirPageBanc(entree, pret, marque = "") {
   const dossier = mkdtempSync(join(tmpdir(), "veldor-banc-"));
   await build({
     configFile: false,
@@ -30,7 +33,7 @@ export async function ouvrirPageBanc(entree, pret) {
   await new Promise((ok) => serveur.listen(0, "127.0.0.1", ok));
   const navigateur = await chromium.launch({
     executablePath: "/usr/bin/chromium",
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync", ...(marque ? [`--veldor-banc=${marque}`] : [])],
   });
   const fermer = async () => {
     await navigateur.close();

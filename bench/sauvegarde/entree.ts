@@ -4,7 +4,7 @@ import { catalogueModules, fichesExemples } from "../../ui/catalogue";
 import { dansTransaction, fermerBase, NOM_BASE } from "../../ui/store/base";
 import { ecrireParLots } from "../../ui/store/lots";
 import { enregistrementEnMemoire } from "../../ui/store/enregistrementEnMemoire";
-import { octetsDepuisBase64, ouvrirEnregistrementParMorceaux } from "../../ui/documents/sauverFichier";
+import { ouvrirEnregistrementParMorceaux } from "../../ui/documents/sauverFichier";
 import { enregistrerFiche } from "../../ui/store/fiches";
 import { ajouterPieceJointe } from "../../ui/store/piecesJointes";
 import { exporterSauvegarde, restaurerFichierSauvegarde } from "../../ui/store/sauvegarde";
@@ -103,10 +103,10 @@ function scan(octets: number): Blob {
   let parties: Blob[] = [];
   Object.assign(window, {
     veldorPont: {
-      invoke: async (commande: string, args: { contenuBase64?: string; premier?: boolean }) => {
+      invoke: async (commande: string, args: { contenuTexte?: string; premier?: boolean }) => {
         if (commande === "ajouter_fichier_local") {
           if (args.premier) parties = [];
-          parties.push(new Blob([octetsDepuisBase64(args.contenuBase64 ?? "")]));
+          parties.push(new Blob([args.contenuTexte ?? ""]));
         }
         return commande === "terminer_fichier_local" ? "/banc/sauvegarde.veldor.json" : null;
       },

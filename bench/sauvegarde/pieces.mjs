@@ -1,24 +1,45 @@
 // Backup benchmark with attachments in Chromium: 5 records carrying 5 × N MB
 // of scans, exported then restored from the file, with the longest
-// main-thread task and the browser's peak memory (all its processes) in each
-// phase. Usage: node bench/sauvegarde/pieces.mjs [MB per file, default 10]
+// main-thread task and the peak memory of the benchmark's browser (all its
+// processes). Usage: node bench/sauvegarde/pieces.mjs [MB per file, default 10]
 import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { ouvrirPageBanc } from "../pageBanc.mjs";
 
 const megaOctets = Number(process.argv[2] ?? 10);
 
-/** Resident memory of every Chromium process, in MB. */
-function memoireChromium() {
-  const sortie = execFileSync("ps", ["-C", "chromium", "-o", "rss="], { encoding: "utf8" });
-  return sortie.split("\n").reduce((somme, ligne) => somme + (Number(ligne.trim()) || 0), 0) / 1024;
+const marque = `pieces-${process.pid}`;
+
+/** Proportional memory (PSS, shared pages split between their users) of a process, in kB; 0 once it is gone. */
+function pss(pid) {
+  try {
+    return Number(/^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
 }
 
-const { page, fermer } = await ouvrirPageBanc(join(import.meta.dirname, "entree.ts"), "mesurerPieces");
+/** Memory of this benchmark's browser and all its child processes, in MB (other browsers on the machine left out). */
+function memoireNavigateur() {
+  const processus = execFileSync("ps", ["-eo", "pid=,ppid=,rss=,args="], { encoding: "utf8" })
+    .split("\n")
+    .map((ligne) => /^\s*(\d+)\s+(\d+)\s+(\d+)\s+(.*)$/.exec(ligne))
+    .filter(Boolean)
+    .map(([, pid, ppid, , args]) => ({ pid, ppid, args }));
+  const membres = new Set(processus.filter((p) => p.args.includes(`--veldor-banc=${marque}`)).map((p) => p.pid));
+  for (let ajoute = true; ajoute; ) {
+    ajoute = false;
+    for (const p of processus) if (membres.has(p.ppid) && !membres.has(p.pid)) (membres.add(p.pid), (ajoute = true));
+  }
+  return [...membres].reduce((somme, pid) => somme + pss(pid), 0) / 1024;
+}
+
+const { page, fermer } = await ouvrirPageBanc(join(import.meta.dirname, "entree.ts"), "mesurerPieces", marque);
 try {
-  const repos = memoireChromium();
+  const repos = memoireNavigateur();
   let pic = repos;
-  const releve = setInterval(() => (pic = Math.max(pic, memoireChromium())), 100);
+  const releve = setInterval(() => (pic = Math.max(pic, memoireNavigateur())), 100);
   const r = await page.evaluate((mo) => window.mesurerPieces(mo), megaOctets);
   clearInterval(releve);
   if (r.lignes !== 5) throw new Error(`restauration incomplète : ${r.lignes} fiches sur 5`);
@@ -27,7 +48,7 @@ try {
   console.log(`5 fiches, 5 × ${megaOctets} Mo de pièces jointes, fichier de ${(r.octets / 1e6).toFixed(1)} Mo`);
   console.log(phase("export :", r.exportation));
   console.log(phase("restauration :", r.restauration));
-  console.log(`mémoire de Chromium (tous processus) : ${repos.toFixed(0)} Mo au repos, pic ${pic.toFixed(0)} Mo (+${(pic - repos).toFixed(0)} Mo)`);
+  console.log(`mémoire (PSS) du navigateur du banc, tous ses processus : ${repos.toFixed(0)} Mo au repos, pic ${pic.toFixed(0)} Mo (+${(pic - repos).toFixed(0)} Mo)`);
 } finally {
   await fermer();
 }

@@ -34,10 +34,10 @@ void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_
       "ajouter_fichier_local",
       {{"dossierApp", TypeArgument::texte},
        {"nomFichier", TypeArgument::texte},
-       {"contenuBase64", TypeArgument::texte},
+       {"contenuTexte", TypeArgument::texte},
        {"premier", TypeArgument::booleen}},
       [](const json& a) {
-        return ajouter_fichier_local(texte(a, "dossierApp"), texte(a, "nomFichier"), texte(a, "contenuBase64"),
+        return ajouter_fichier_local(texte(a, "dossierApp"), texte(a, "nomFichier"), texte(a, "contenuTexte"),
                                      a.at("premier").get<bool>());
       }});
   repartiteur.enregistrer(DefinitionCommande{

@@ -25,7 +25,7 @@ std::string texte_utf8(const std::filesystem::path& chemin) {
 }
 
 // Empty when the whole content reached the file.
-std::string ecrire_fichier(const std::filesystem::path& chemin, const std::string& contenu, const char* mode = "wb") {
+std::string ecrire_fichier(const std::filesystem::path& chemin, std::string_view contenu, const char* mode) {
   std::FILE* fichier = plateforme::ouvrir_fichier(chemin, mode);
   if (fichier == nullptr) return description(errno);
   const bool complet = std::fwrite(contenu.data(), 1, contenu.size(), fichier) == contenu.size();
@@ -68,16 +68,16 @@ pont::ResultatCommande mettre_en_place(const Emplacement& lieu, bool ouvrir_apre
 
 pont::ResultatCommande enregistrer_fichier_local(std::string_view dossier_app, std::string_view nom_fichier,
                                                  std::string_view contenu_base64, bool ouvrir_apres) {
-  const auto envoi = ajouter_fichier_local(dossier_app, nom_fichier, contenu_base64, true);
+  // Decoding happens first, so a bad content leaves no folder behind.
+  const auto contenu = decoder_base64(contenu_base64);
+  if (!contenu) return pont::ErreurCommande{"Caractère base64 invalide"};
+  const auto envoi = ajouter_fichier_local(dossier_app, nom_fichier, *contenu, true);
   if (std::holds_alternative<pont::ErreurCommande>(envoi)) return envoi;
   return terminer_fichier_local(dossier_app, nom_fichier, ouvrir_apres);
 }
 
 pont::ResultatCommande ajouter_fichier_local(std::string_view dossier_app, std::string_view nom_fichier,
-                                             std::string_view contenu_base64, bool premier) {
-  // Decoding happens first, so a bad content leaves no folder behind.
-  const auto contenu = decoder_base64(contenu_base64);
-  if (!contenu) return pont::ErreurCommande{"Caractère base64 invalide"};
+                                             std::string_view contenu, bool premier) {
   const Emplacement lieu = emplacement(dossier_app, nom_fichier);
   std::error_code erreur;
   std::filesystem::create_directories(lieu.dossier, erreur);
@@ -87,7 +87,7 @@ pont::ResultatCommande ajouter_fichier_local(std::string_view dossier_app, std::
   }
   // Written beside, then renamed over: a failed write (disk full, size
   // limit) leaves neither half a file nor a damaged older one.
-  const std::string echec = ecrire_fichier(lieu.provisoire, *contenu, premier ? "wb" : "ab");
+  const std::string echec = ecrire_fichier(lieu.provisoire, contenu, premier ? "wb" : "ab");
   if (!echec.empty()) {
     std::filesystem::remove(lieu.provisoire, erreur);
     return pont::ErreurCommande{"Écriture fichier impossible : " + echec};

@@ -98,22 +98,21 @@ TEST_F(MaisonTemporaire, UnGrosFichierArriveEnPlusieursPartiesEtNeRemplaceLAncie
   ASSERT_TRUE(std::holds_alternative<json>(enregistrer_fichier_local("VELDOR", "sauvegarde.json", "YW5jaWVu", false)));
 
   // A part that does not follow a first one is refused: nothing to add to.
-  EXPECT_EQ(erreur_de(ajouter_fichier_local("VELDOR", "autre.json", "QUJD", false)),
+  EXPECT_EQ(erreur_de(ajouter_fichier_local("VELDOR", "autre.json", "ABC", false)),
             "Écriture fichier impossible : le début du fichier manque.");
-  EXPECT_EQ(std::get<json>(ajouter_fichier_local("VELDOR", "sauvegarde.json", "QUJD", true)), 3);
-  EXPECT_EQ(std::get<json>(ajouter_fichier_local("VELDOR", "sauvegarde.json", "REVG", false)), 6);
-  EXPECT_EQ(erreur_de(ajouter_fichier_local("VELDOR", "sauvegarde.json", "RE*VG", false)), "Caractère base64 invalide");
+  EXPECT_EQ(std::get<json>(ajouter_fichier_local("VELDOR", "sauvegarde.json", "{\"é\"", true)), 5);
+  EXPECT_EQ(std::get<json>(ajouter_fichier_local("VELDOR", "sauvegarde.json", ": 1}\n", false)), 10);
   // Until the end, the older file stays whole.
   EXPECT_EQ(essai::lire_fichier(cible), "ancien");
   EXPECT_EQ(std::get<json>(terminer_fichier_local("VELDOR", "sauvegarde.json", false)), texte_utf8(cible));
-  EXPECT_EQ(essai::lire_fichier(cible), "ABCDEF");
+  EXPECT_EQ(essai::lire_fichier(cible), "{\"é\": 1}\n");
   EXPECT_EQ(erreur_de(terminer_fichier_local("VELDOR", "sauvegarde.json", false)),
             "Écriture fichier impossible : aucun contenu reçu.");
 
   // Given up half-way: the parts go, the file stays.
-  ajouter_fichier_local("VELDOR", "sauvegarde.json", "WFla", true);
+  ajouter_fichier_local("VELDOR", "sauvegarde.json", "XYZ", true);
   EXPECT_EQ(std::get<json>(abandonner_fichier_local("VELDOR", "sauvegarde.json")), true);
   EXPECT_EQ(std::get<json>(abandonner_fichier_local("VELDOR", "sauvegarde.json")), false);
-  EXPECT_EQ(essai::lire_fichier(cible), "ABCDEF");
+  EXPECT_EQ(essai::lire_fichier(cible), "{\"é\": 1}\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(cible.parent_path()), fs::directory_iterator()), 1);
 }

@@ -133,7 +133,7 @@ export function ouvrirEnregistrementParMorceaux(nomFichier: string, typeContenu:
     const texte = parties.join("");
     parties.length = 0;
     enAttente = 0;
-    await invoquer("ajouter_fichier_local", { ...cible, contenuBase64: texteEnBase64(texte), premier });
+    await invoquer("ajouter_fichier_local", { ...cible, contenuTexte: texte, premier });
     premier = false;
   };
   return {

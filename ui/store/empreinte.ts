@@ -10,10 +10,10 @@ export function empreinteSha256(texte: string): string {
   return bytesToHex(sha256(utf8ToBytes(texte)));
 }
 
-const OCTETS_PAR_TRANCHE_EMPREINTE = 1 << 20;
+const OCTETS_PAR_TRANCHE_EMPREINTE = 256 << 10;
 
 /**
- * SHA-256 of a file's bytes, read one megabyte at a time with a pause
+ * SHA-256 of a file's bytes, read a quarter megabyte at a time with a pause
  * between slices, so that a 20 MB scan never freezes the page (and works on
  * a phone's plain-HTTP page, where Web Crypto is absent).
  */
