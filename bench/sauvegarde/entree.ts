@@ -92,12 +92,16 @@ function scan(octets: number): Blob {
   return new Blob([corps], { type: "application/pdf" });
 }
 
-/** Five records, one per module, each with a scan of `megaOctets` MB; exported to a Blob (as a download is), then restored from it. */
-(window as unknown as { mesurerPieces: (megaOctets: number) => Promise<unknown> }).mesurerPieces = async (megaOctets) => {
+/** `fichiers` records, over the modules in turn, each with a scan of `megaOctets` MB; exported through the part-by-part path, then restored from the file. */
+(window as unknown as { mesurerPieces: (megaOctets: number, fichiers: number) => Promise<unknown> }).mesurerPieces = async (
+  megaOctets,
+  fichiers,
+) => {
   await repartirDeZero();
-  for (const module of catalogueModules) {
-    const fiche = await enregistrerFiche(module.table, { id: `banc-${module.id}` }, "banc");
-    await ajouterPieceJointe(module.table, fiche.id, scan(megaOctets << 20), `scan-${module.id}.pdf`, "banc");
+  for (let rang = 0; rang < fichiers; rang += 1) {
+    const module = catalogueModules[rang % catalogueModules.length]!;
+    const fiche = await enregistrerFiche(module.table, { id: `banc-${module.id}-${rang}` }, "banc");
+    await ajouterPieceJointe(module.table, fiche.id, scan(megaOctets << 20), `scan-${rang}.pdf`, "banc");
   }
   // The host's side of the bridge: each part decoded and kept as the file on disk would be.
   let parties: Blob[] = [];

@@ -1,13 +1,14 @@
-// Backup benchmark with attachments in Chromium: 5 records carrying 5 × N MB
+// Backup benchmark with attachments in Chromium: F records carrying F × N MB
 // of scans, exported then restored from the file, with the longest
 // main-thread task and the peak memory of the benchmark's browser (all its
-// processes). Usage: node bench/sauvegarde/pieces.mjs [MB per file, default 10]
+// processes). Usage: node bench/sauvegarde/pieces.mjs [MB per file, default 10] [files, default 5]
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { ouvrirPageBanc } from "../pageBanc.mjs";
 
 const megaOctets = Number(process.argv[2] ?? 10);
+const fichiers = Number(process.argv[3] ?? 5);
 
 const marque = `pieces-${process.pid}`;
 
@@ -40,12 +41,12 @@ try {
   const repos = memoireNavigateur();
   let pic = repos;
   const releve = setInterval(() => (pic = Math.max(pic, memoireNavigateur())), 100);
-  const r = await page.evaluate((mo) => window.mesurerPieces(mo), megaOctets);
+  const r = await page.evaluate(([mo, n]) => window.mesurerPieces(mo, n), [megaOctets, fichiers]);
   clearInterval(releve);
-  if (r.lignes !== 5) throw new Error(`restauration incomplète : ${r.lignes} fiches sur 5`);
+  if (r.lignes !== fichiers) throw new Error(`restauration incomplète : ${r.lignes} fiches sur ${fichiers}`);
   const phase = (nom, m) =>
     `${nom} ${m.duree.toFixed(0)} ms, plus longue tâche ${m.plusLongueTache.toFixed(0)} ms (${m.tachesLongues} tâche(s) ≥ 50 ms), plus long écart entre deux images ${m.plusLongEcart.toFixed(0)} ms`;
-  console.log(`5 fiches, 5 × ${megaOctets} Mo de pièces jointes, fichier de ${(r.octets / 1e6).toFixed(1)} Mo`);
+  console.log(`${fichiers} fiches, ${fichiers} × ${megaOctets} Mo de pièces jointes, fichier de ${(r.octets / 1e6).toFixed(1)} Mo`);
   console.log(phase("export :", r.exportation));
   console.log(phase("restauration :", r.restauration));
   console.log(`mémoire (PSS) du navigateur du banc, tous ses processus : ${repos.toFixed(0)} Mo au repos, pic ${pic.toFixed(0)} Mo (+${(pic - repos).toFixed(0)} Mo)`);

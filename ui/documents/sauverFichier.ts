@@ -104,7 +104,7 @@ export function sauverTexte(nomFichier: string, typeContenu: string, texte: stri
 }
 
 // Parts are gathered up to this many characters before each trip to the host.
-const CARACTERES_PAR_ENVOI = 2 << 20;
+const CARACTERES_PAR_ENVOI = 1 << 20;
 
 /**
  * A file written in parts: with the host, sent a few megabytes at a time and

@@ -116,7 +116,8 @@ export async function relirePiecesChiffrees(
   surPiece: () => void,
 ): Promise<PieceJointe[]> {
   const attendues = new Map(descriptions.map((d) => [d.id, d]));
-  const enCours = new Map<string, Uint8Array<ArrayBuffer>[]>();
+  // Each piece becomes a Blob at once: joining Blobs later copies nothing, where one Blob made of many buffers copies them all in one go.
+  const enCours = new Map<string, Blob[]>();
   const finies = new Map<string, PieceJointe>();
   for await (const texte of lignes) {
     const ligne = lireLigne(texte);
@@ -128,7 +129,7 @@ export async function relirePiecesChiffrees(
       cle,
       base64EnOctets(ligne.donnees),
     );
-    morceaux.push(new Uint8Array(clair));
+    morceaux.push(new Blob([clair]));
     enCours.set(ligne.id, morceaux);
     if (!ligne.fin) continue;
     enCours.delete(ligne.id);
