@@ -63,6 +63,9 @@ struct WifiState {
   // for `revision_snapshot_partage`; every change of the data moves the revision.
   Partage snapshot_partage;
   std::uint64_t revision_snapshot_partage = 0;
+  // Drawn at the first snapshot read: tells this process's copies from those
+  // of an earlier run, whose revisions may come back.
+  std::string instance;
   std::string adresse = "127.0.0.1";
   std::uint16_t port = 47820;
 };
