@@ -84,6 +84,18 @@ pont::ResultatCommande maj_snapshot_wifi(WifiRuntime& runtime, std::string_view 
   return json(json_compact(json{{"ok", true}, {"revision", runtime.etat.revision}}));
 }
 
+pont::ResultatCommande maj_delta_wifi(WifiRuntime& runtime, std::string_view delta_json) {
+  json delta;
+  try {
+    delta = json::parse(delta_json);
+  } catch (const json::parse_error& erreur) {
+    return pont::ErreurCommande{std::string("Delta JSON invalide : ") + erreur.what()};
+  }
+  std::lock_guard verrou(runtime.verrou);
+  const bool applique = appliquer_delta(runtime.etat, delta);
+  return json(json_compact(json{{"ok", applique}, {"revision", runtime.etat.revision}}));
+}
+
 pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime) {
   std::lock_guard verrou(runtime.verrou);
   return json(json_compact(tirer_mutations(runtime.etat, runtime.horloge())));

@@ -5,6 +5,7 @@
 #include "lan/jetons.hpp"
 #include "lan/routes_wifi.hpp"
 #include "lan/sessions.hpp"
+#include "lan/tables_hote.hpp"
 
 #include <algorithm>
 
@@ -112,10 +113,7 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
 ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
   const std::string id = texte_de(m.corps, "id");
   if (id.empty()) return refus(400, "Identifiant à supprimer manquant.");
-  if (const auto table = etat.tables.find(m.table); table != etat.tables.end() && table->is_array()) {
-    table->erase(std::remove_if(table->begin(), table->end(), [&](const json& ligne) { return meme_id(ligne, id); }),
-                 table->end());
-  }
+  retirer_fiche(etat, m.table, id);
   retirer_marqueurs(etat, m.table, id);
   etat.tombstones.push_back(
       json{{"table", m.table}, {"id", id}, {"deleted_at", m.maintenant}, {"deleted_by", m.utilisateur}});
