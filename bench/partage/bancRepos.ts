@@ -1,6 +1,6 @@
 // Shared steps of the idle-sharing benchmark: the executable as the owner,
 // guests simulated on loopback.
-export { catalogueModules, fichesSemblables, mediane, resume } from "../interface/banc";
+export { catalogueModules, fichesSemblables, fichesSemees, resume } from "../interface/banc";
 export { appelsPont, BancPartage, estPoussee, plusLongBlocage, poserEspion } from "../../tests/desktop/partage/charge";
 export { activerPartage, creerCollaborateur, creerProprietaire, ouvrirEquipe } from "../../tests/desktop/partage/equipeProprietaire";
 export { connecter, InviteSimule, nouveauRegistre, premierAcces } from "../../tests/desktop/partage/inviteSimule";

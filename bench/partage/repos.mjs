@@ -46,19 +46,18 @@ function lireSnapshot(base, jeton, etiquette) {
 const revision = async (base) => (await (await fetch(`${base}/api/wifi/info`)).json()).revision;
 
 async function semer(essai, parModule) {
-  const maintenant = new Date().toISOString();
-  for (const module of banc.catalogueModules) {
-    const fiches = banc.fichesSemblables(module, parModule).map((fiche, rang) => ({
-      ...fiche,
-      id: `semee-${module.table}-${String(rang).padStart(5, "0")}`,
-      op_uuid: `op-semee-${module.table}-${rang}`,
-      version_enregistrement: 1,
-      cree_le: maintenant,
-      modifie_le: maintenant,
-      est_exemple: false,
-      est_formation: false,
-    }));
-    await essai.semer({ [module.table]: fiches });
+  for (const module of banc.catalogueModules) await essai.semer({ [module.table]: banc.fichesSemees(module, parModule) });
+}
+
+/** A slow owner pushes the new invitation late; the join is tried again past the server's limit on attempts. */
+async function premierAccesPatient(base, code) {
+  for (let essai = 0; ; essai += 1) {
+    try {
+      return await banc.premierAcces(base, code);
+    } catch (erreur) {
+      if (essai >= 60 || !String(erreur).includes("Trop de tentatives")) throw erreur;
+      await attendre(2000);
+    }
   }
 }
 
@@ -72,7 +71,7 @@ async function preparer(executable, parModule, invites) {
   await banc.ouvrirEquipe(essai.session);
   essai.base = await banc.activerPartage(essai.session);
   const code = await banc.creerCollaborateur(essai.session, "Collaborateur mesuré", "mesure", "gestionnaire");
-  const acces = await banc.premierAcces(essai.base, code);
+  const acces = await premierAccesPatient(essai.base, code);
   // The server keeps at most 10 live sessions per account.
   const jetons = [];
   for (let rang = 0; rang < invites; rang += 1) jetons.push(await banc.connecter(essai.base, acces));

@@ -2,35 +2,22 @@
 // exactly the copy that a whole snapshot of the same store leaves: every
 // table in order, deletion markers, guest changes not pulled yet on top, and
 // training records kept out.
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { resolve } from "node:path";
 import type { Browser, Page } from "playwright-core";
-import { build } from "vite";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { lancerChromium, servirDossier } from "../navigateur";
+import { construirePageEssai, lancerChromium, servirDossier } from "../navigateur";
 import { adresseBoucle, HotePartage } from "./hotePartage";
 
 type Essai = Record<string, (...args: never[]) => Promise<unknown>>;
 
 let navigateur: Browser;
-let dossier: string;
+let pageEssai: Awaited<ReturnType<typeof construirePageEssai>>;
 let serveur: Awaited<ReturnType<typeof servirDossier>>;
 let hote: HotePartage;
 
 beforeAll(async () => {
-  dossier = mkdtempSync(join(tmpdir(), "veldor-delta-"));
-  await build({
-    configFile: false,
-    logLevel: "warn",
-    build: {
-      outDir: dossier,
-      emptyOutDir: true,
-      lib: { entry: resolve(import.meta.dirname, "delta/entree.ts"), formats: ["es"], fileName: "essai" },
-    },
-  });
-  writeFileSync(join(dossier, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/essai.js"></script>');
-  [serveur, navigateur] = await Promise.all([servirDossier(dossier), lancerChromium()]);
+  pageEssai = await construirePageEssai(resolve(import.meta.dirname, "delta/entree.ts"));
+  [serveur, navigateur] = await Promise.all([servirDossier(pageEssai.dossier), lancerChromium()]);
   hote = new HotePartage();
 });
 
@@ -38,7 +25,7 @@ afterAll(async () => {
   await navigateur?.close();
   await serveur?.fermer();
   await hote?.fermer();
-  rmSync(dossier, { recursive: true, force: true });
+  pageEssai?.nettoyer();
 });
 
 const V = "voeux_universites";
