@@ -23,10 +23,10 @@ const CLES_PARTAGEES: Readonly<Record<string, readonly string[]>> = {
 };
 
 /** Beyond this many records written since the last push, the whole snapshot costs less than reading each. */
-export const FICHES_DELTA_MAX = 1000;
+const FICHES_DELTA_MAX = 1000;
 
 /** Whether a store write the snapshot carries happened after `depuis`. */
-export function changeDepuis(depuis: number): boolean {
+function changeDepuis(depuis: number): boolean {
   for (const magasin of [...tablesModules, "comptes"]) {
     const { cles, vide } = ecrituresDepuis(magasin, depuis);
     if (vide || cles.length > 0) return true;
@@ -37,7 +37,7 @@ export function changeDepuis(depuis: number): boolean {
   });
 }
 
-export interface ChangementsTable {
+interface ChangementsTable {
   fiches: unknown[];
   supprimees: string[];
 }
