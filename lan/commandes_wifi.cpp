@@ -72,16 +72,34 @@ pont::ResultatCommande arreter_serveur_wifi(WifiRuntime& runtime) {
 
 pont::ResultatCommande etat_serveur_wifi(WifiRuntime& runtime) { return statut(runtime); }
 
-pont::ResultatCommande maj_snapshot_wifi(WifiRuntime& runtime, std::string_view snapshot_json) {
-  json snapshot;
+namespace {
+
+// A push's text read as JSON (before the lock is taken), then `appliquer` under the lock:
+// {"ok": what it answers, "revision"}. Unreadable text: "{nom} JSON invalide : {error}".
+template <typename Application>
+pont::ResultatCommande pousser(WifiRuntime& runtime, std::string_view texte, const char* nom, Application appliquer) {
+  json document;
   try {
-    snapshot = json::parse(snapshot_json);
+    document = json::parse(texte);
   } catch (const json::parse_error& erreur) {
-    return pont::ErreurCommande{std::string("Snapshot JSON invalide : ") + erreur.what()};
+    return pont::ErreurCommande{std::string(nom) + " JSON invalide : " + erreur.what()};
   }
   std::lock_guard verrou(runtime.verrou);
-  appliquer_snapshot(runtime.etat, snapshot);
-  return json(json_compact(json{{"ok", true}, {"revision", runtime.etat.revision}}));
+  const bool applique = appliquer(runtime.etat, document);
+  return json(json_compact(json{{"ok", applique}, {"revision", runtime.etat.revision}}));
+}
+
+}  // namespace
+
+pont::ResultatCommande maj_snapshot_wifi(WifiRuntime& runtime, std::string_view snapshot_json) {
+  return pousser(runtime, snapshot_json, "Snapshot", [](WifiState& etat, const json& snapshot) {
+    appliquer_snapshot(etat, snapshot);
+    return true;
+  });
+}
+
+pont::ResultatCommande maj_delta_wifi(WifiRuntime& runtime, std::string_view delta_json) {
+  return pousser(runtime, delta_json, "Delta", appliquer_delta);
 }
 
 pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime) {

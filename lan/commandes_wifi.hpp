@@ -22,6 +22,9 @@ pont::ResultatCommande arreter_serveur_wifi(WifiRuntime& runtime);
 
 pont::ResultatCommande etat_serveur_wifi(WifiRuntime& runtime);
 pont::ResultatCommande maj_snapshot_wifi(WifiRuntime& runtime, std::string_view snapshot_json);
+// The owner's changes since its last push (snapshot.hpp): {"ok":true,"revision"},
+// or "ok" false when they were made for another copy (a full push is then due).
+pont::ResultatCommande maj_delta_wifi(WifiRuntime& runtime, std::string_view delta_json);
 pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime);
 // The owner stored the batch `lot` of a pull: {"confirme":true}, or false
 // when no batch of that name waits.

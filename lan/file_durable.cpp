@@ -101,7 +101,7 @@ void charger_file_durable(WifiState& etat) {
   }
   etat.octets_file_durable = octets;
   for (const json& mutation : file) {
-    rejouer_mutation(etat.tables, mutation);
+    rejouer_mutation(etat, mutation);
     etat.octets_file_mutations += json_compact(mutation).size();
   }
   etat.file_mutations.insert(etat.file_mutations.begin(), file.begin(), file.end());

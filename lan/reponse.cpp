@@ -10,6 +10,8 @@ std::string_view phrase_raison(int code) {
       return "OK";
     case 204:
       return "No Content";
+    case 304:
+      return "Not Modified";
     case 400:
       return "Bad Request";
     case 401:
@@ -42,9 +44,10 @@ std::string ReponseHttp::octets() const { return corps + std::string(octets_part
 
 std::string entete_reponse(const ReponseHttp& reponse) {
   const std::string encodage = reponse.encodage.empty() ? "" : "\r\nContent-Encoding: " + reponse.encodage;
+  const std::string etiquette = reponse.etiquette.empty() ? "" : "\r\nETag: " + reponse.etiquette;
   return "HTTP/1.1 " + std::to_string(reponse.code) + " " + std::string(phrase_raison(reponse.code)) +
          "\r\nContent-Type: " + reponse.type + "\r\nContent-Length: " + std::to_string(reponse.taille()) + encodage +
-         "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+         etiquette + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
 }
 
 std::string json_compact(const json& valeur) { return valeur.dump(-1, ' ', false, json::error_handler_t::replace); }

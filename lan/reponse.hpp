@@ -21,6 +21,7 @@ struct ReponseHttp {
   std::string corps;
   Partage partage;        // bytes many answers share; may be null
   std::string encodage;   // Content-Encoding; empty when the body is sent as it is
+  std::string etiquette;  // ETag; empty when the answer has none
   std::string fin;
 
   // The shared bytes as sent: deflated once the answer is gzip-encoded.
@@ -32,7 +33,7 @@ struct ReponseHttp {
 std::string_view phrase_raison(int code);
 
 // "HTTP/1.1 {code} {reason}" and the four headers the server always sends,
-// plus Content-Encoding for a client that accepts gzip.
+// plus Content-Encoding for a client that accepts gzip, and ETag when set.
 std::string entete_reponse(const ReponseHttp& reponse);
 
 // Compact JSON, keys in ascending byte order.

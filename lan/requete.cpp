@@ -71,6 +71,8 @@ void lire_entete(RequeteHttp& requete, std::string_view ligne) {
     requete.hote = requete.hote ? std::string() : valeur;
   } else if (nom == "accept-encoding") {
     requete.accepte_gzip = requete.accepte_gzip || accepte_gzip(valeur);
+  } else if (nom == "if-none-match") {
+    requete.etiquette_connue = valeur;
   }
 }
 

@@ -26,6 +26,7 @@ struct RequeteHttp {
   std::size_t longueur_annoncee = 0;
   std::string corps;
   bool accepte_gzip = false;  // an Accept-Encoding header lists gzip
+  std::string etiquette_connue;  // If-None-Match as sent, empty without one
   // The Host header as sent; nothing without one, "" when there were several.
   std::optional<std::string> hote;
   // Both ends of the connection (dotted IPv4), set by the connection; empty when unknown.

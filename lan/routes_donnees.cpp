@@ -2,8 +2,10 @@
 #include "lan/champs_json.hpp"
 #include "lan/fichier_etat.hpp"
 #include "lan/file_durable.hpp"
+#include "lan/jetons.hpp"
 #include "lan/routes_wifi.hpp"
 #include "lan/sessions.hpp"
+#include "lan/tables_hote.hpp"
 
 #include <algorithm>
 
@@ -111,10 +113,7 @@ ReponseHttp ecrire_fiche(WifiState& etat, const Mutation& m) {
 ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
   const std::string id = texte_de(m.corps, "id");
   if (id.empty()) return refus(400, "Identifiant à supprimer manquant.");
-  if (const auto table = etat.tables.find(m.table); table != etat.tables.end() && table->is_array()) {
-    table->erase(std::remove_if(table->begin(), table->end(), [&](const json& ligne) { return meme_id(ligne, id); }),
-                 table->end());
-  }
+  retirer_fiche(etat, m.table, id);
   retirer_marqueurs(etat, m.table, id);
   etat.tombstones.push_back(
       json{{"table", m.table}, {"id", id}, {"deleted_at", m.maintenant}, {"deleted_by", m.utilisateur}});
@@ -145,18 +144,61 @@ std::string texte_snapshot_partage(const WifiState& etat) {
   return texte;
 }
 
+// FNV-1a, enough to tell one account's view from another in an ETag.
+std::string empreinte(std::string_view texte) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (const unsigned char octet : texte) h = (h ^ octet) * 1099511628211ULL;
+  constexpr char chiffres[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) hex[static_cast<std::size_t>(i)] = chiffres[h & 0xF];
+  return hex;
+}
+
+// Names what one guest's snapshot answer holds: this process's copy at this
+// revision, as this account sees it (a first access changes the account
+// without moving the revision).
+std::string etiquette_snapshot(WifiState& etat, std::string_view compte) {
+  if (etat.instance.empty()) etat.instance = generer_jeton().substr(0, 16);
+  return '"' + etat.instance + '-' + std::to_string(etat.revision) + '-' + empreinte(compte) + '"';
+}
+
+// If-None-Match holds the tag itself, or lists it among others.
+bool etiquette_connue(std::string_view entete, std::string_view etiquette) {
+  while (!entete.empty()) {
+    const std::size_t virgule = std::min(entete.find(','), entete.size());
+    std::string_view element = entete.substr(0, virgule);
+    while (!element.empty() && element.front() == ' ') element.remove_prefix(1);
+    while (!element.empty() && element.back() == ' ') element.remove_suffix(1);
+    if (element.starts_with("W/")) element.remove_prefix(2);
+    if (element == etiquette) return true;
+    entete.remove_prefix(std::min(virgule + 1, entete.size()));
+  }
+  return false;
+}
+
 }  // namespace
 
 ReponseHttp route_snapshot(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
   auto validation = valider_session(etat, demande.jeton, maintenant);
   if (auto* refus_session = std::get_if<ReponseHttp>(&validation)) return std::move(*refus_session);
   const auto& valide = std::get<SessionValide>(validation);
+  const std::string compte = json_compact(vue_compte(*valide.compte));
+  const std::string etiquette = etiquette_snapshot(etat, compte);
+  // The guest holds this snapshot already: a few bytes instead of the whole file.
+  if (etiquette_connue(demande.etiquette_connue, etiquette)) {
+    ReponseHttp inchange = reponse_texte(304, "");
+    inchange.type = std::string(type_json);
+    inchange.etiquette = etiquette;
+    return inchange;
+  }
   if (!etat.snapshot_partage || etat.revision_snapshot_partage != etat.revision) {
     etat.snapshot_partage = partager(texte_snapshot_partage(etat));
     etat.revision_snapshot_partage = etat.revision;
   }
-  return reponse_partagee(std::string(type_json), etat.snapshot_partage,
-                          R"({"compte":)" + json_compact(vue_compte(*valide.compte)) + ",");
+  ReponseHttp reponse =
+      reponse_partagee(std::string(type_json), etat.snapshot_partage, R"({"compte":)" + compte + ",");
+  reponse.etiquette = etiquette;
+  return reponse;
 }
 
 ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {

@@ -18,6 +18,7 @@ struct DemandeApi {
   std::string_view jeton;    // bearer token
   json corps = json::object();  // the members of the body the route reads
   std::string_view adresse_client{};  // dotted IPv4 of the peer; empty when unknown
+  std::string_view etiquette_connue{};  // If-None-Match: the snapshot the guest already holds
 };
 
 using TraitementApi = ReponseHttp (*)(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);

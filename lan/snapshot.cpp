@@ -5,8 +5,10 @@
 #include "lan/jetons.hpp"
 #include "lan/reponse.hpp"
 #include "lan/sessions.hpp"
+#include "lan/tables_hote.hpp"
 
-#include <algorithm>
+#include <set>
+#include <utility>
 
 namespace veldor::lan {
 
@@ -23,27 +25,17 @@ void revoquer_sessions_orphelines(WifiState& etat) {
 
 }  // namespace
 
-void rejouer_mutation(json& tables, const json& mutation) {
+void rejouer_mutation(WifiState& etat, const json& mutation) {
   const std::string table = texte_de(mutation, "table");
   if (table.empty()) return;
-  json& lignes = tables[table];
+  json& lignes = etat.tables[table];
   if (lignes.is_null()) lignes = json::array();
   if (!lignes.is_array()) return;
   const std::string type = texte_de(mutation, "type");
   if (const json* record = membre(mutation, "record"); type == "upsert" && record != nullptr) {
-    const std::string id = texte_de(*record, "id");
-    const auto it =
-        std::find_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return texte_de(ligne, "id") == id; });
-    if (it != lignes.end()) {
-      *it = *record;
-    } else {
-      lignes.push_back(*record);
-    }
+    poser_fiche(etat, table, *record);
   } else if (type == "delete") {
-    const std::string id = texte_de(mutation, "id");
-    lignes.erase(
-        std::remove_if(lignes.begin(), lignes.end(), [&](const json& ligne) { return texte_de(ligne, "id") == id; }),
-        lignes.end());
+    retirer_fiche(etat, table, texte_de(mutation, "id"));
   }
 }
 
@@ -51,17 +43,18 @@ namespace {
 
 void remplacer_tables(WifiState& etat, const json& tables) {
   etat.tables_partagees.clear();
+  etat.part_proprietaire.clear();
   for (const auto& [nom, lignes] : tables.items()) {
-    if (lignes.is_array()) etat.tables_partagees.insert(nom);
+    if (!lignes.is_array()) continue;
+    etat.tables_partagees.insert(nom);
+    etat.part_proprietaire[nom] = lignes.size();
   }
-  json copie = tables;
-  for (const json& mutation : etat.file_mutations) rejouer_mutation(copie, mutation);
-  etat.tables = std::move(copie);
+  etat.tables = tables;
+  for (const json& mutation : etat.file_mutations) rejouer_mutation(etat, mutation);
 }
 
-}  // namespace
-
-void appliquer_snapshot(WifiState& etat, const json& snapshot) {
+// What a push carries besides the tables; a member absent or of another type leaves its field.
+void appliquer_listes(WifiState& etat, const json& snapshot) {
   const auto texte = [&](const char* cle, std::string& champ) {
     if (const json* valeur = membre(snapshot, cle); valeur && valeur->is_string()) champ = valeur->get<std::string>();
   };
@@ -79,11 +72,52 @@ void appliquer_snapshot(WifiState& etat, const json& snapshot) {
       invitations && invitations->is_array() && !etat.invitations_modifiees) {
     etat.invitations = liste_de(*invitations);
   }
-  if (const json* tables = membre(snapshot, "tables"); tables && tables->is_object()) remplacer_tables(etat, *tables);
   if (const json* tombstones = membre(snapshot, "tombstones"); tombstones && tombstones->is_array()) {
     etat.tombstones = liste_de(*tombstones);
   }
-  ++etat.revision;
+}
+
+}  // namespace
+
+void appliquer_snapshot(WifiState& etat, const json& snapshot) {
+  appliquer_listes(etat, snapshot);
+  if (const json* tables = membre(snapshot, "tables"); tables && tables->is_object()) remplacer_tables(etat, *tables);
+  etat.revision_poussee = ++etat.revision;
+}
+
+bool appliquer_delta(WifiState& etat, const json& delta) {
+  const auto base = entier_positif_ou_nul(delta, "base");
+  if (etat.revision_poussee == 0 || base != static_cast<std::int64_t>(etat.revision_poussee)) return false;
+  appliquer_listes(etat, delta);
+  std::set<std::pair<std::string, std::string>> touchees;
+  if (const json* tables = membre(delta, "tables"); tables && tables->is_object()) {
+    for (const auto& [table, changements] : tables->items()) {
+      if (const auto lignes = etat.tables.find(table); lignes != etat.tables.end() && !lignes->is_array()) continue;
+      etat.tables_partagees.insert(table);
+      if (const json* supprimees = membre(changements, "supprimees"); supprimees && supprimees->is_array()) {
+        for (const json& id : *supprimees) {
+          if (!id.is_string()) continue;
+          retirer_fiche(etat, table, id.get<std::string>());
+          touchees.emplace(table, id.get<std::string>());
+        }
+      }
+      if (const json* fiches = membre(changements, "fiches"); fiches && fiches->is_array()) {
+        for (const json& fiche : *fiches) {
+          if (!fiche.is_object()) continue;
+          touchees.emplace(table, texte_de(fiche, "id"));
+          placer_fiche_proprietaire(etat, table, fiche);
+        }
+      }
+    }
+  }
+  // Guest changes not pulled yet stay on top of the owner's records, as a full push replays them.
+  for (const json& mutation : etat.file_mutations) {
+    const json* record = membre(mutation, "record");
+    const std::string id = texte_de(record != nullptr ? *record : mutation, "id");
+    if (touchees.contains({texte_de(mutation, "table"), id})) rejouer_mutation(etat, mutation);
+  }
+  etat.revision_poussee = ++etat.revision;
+  return true;
 }
 
 json tirer_mutations(WifiState& etat, std::int64_t maintenant) {

@@ -13,8 +13,15 @@ namespace veldor::lan {
 // set, and the queued mutations replayed on the new tables.
 void appliquer_snapshot(WifiState& etat, const json& snapshot);
 
-// One queued guest change applied to a copy of the tables.
-void rejouer_mutation(json& tables, const json& mutation);
+// One queued guest change applied to the host's tables.
+void rejouer_mutation(WifiState& etat, const json& mutation);
+
+// The owner's changes since its last push: the lists that changed, and per
+// table the records written (`fiches`) and the ids deleted (`supprimees`).
+// Gives the tables a full push of the owner's store would give. False, and
+// nothing changed, when `base` is not the revision the last push gave (the
+// host holds another copy than the one the delta was made for).
+bool appliquer_delta(WifiState& etat, const json& delta);
 
 // Hands over the queue, with the accounts and invitations when the host
 // changed them since the last pull, as a batch named by `lot`. Until the

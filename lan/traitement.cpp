@@ -19,7 +19,8 @@ bool session_connue_verrouillee(WifiRuntime& runtime, std::string_view jeton) {
 // The body is read without the lock; the lock is held only while the route
 // reads or changes the state, so a slow or large request never holds up the others.
 ReponseHttp repondre_api(const RouteApi& route, const RequeteHttp& requete, WifiRuntime& runtime) {
-  DemandeApi demande{requete.requete, requete.jeton, json::object(), requete.adresse_client};
+  DemandeApi demande{requete.requete, requete.jeton, json::object(), requete.adresse_client,
+                     requete.etiquette_connue};
   try {
     if (!route.session_requise || session_connue_verrouillee(runtime, requete.jeton)) {
       demande.corps = corps_json(requete.corps, route.champs);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,11 @@ struct WifiState {
   std::vector<json> comptes;
   std::vector<json> invitations;
   json tables = json::object();
+  // Per table, how many records at its start are the owner's (tables_hote.hpp).
+  std::map<std::string, std::size_t, std::less<>> part_proprietaire;
+  // The revision the last push gave, which names the owner's copy it left:
+  // a delta names the copy it was made for.
+  std::uint64_t revision_poussee = 0;
   // Names of the module tables of the owner's last snapshot: the only tables
   // a guest may write.
   std::set<std::string, std::less<>> tables_partagees;
@@ -63,6 +69,9 @@ struct WifiState {
   // for `revision_snapshot_partage`; every change of the data moves the revision.
   Partage snapshot_partage;
   std::uint64_t revision_snapshot_partage = 0;
+  // Drawn at the first snapshot read: tells this process's copies from those
+  // of an earlier run, whose revisions may come back.
+  std::string instance;
   std::string adresse = "127.0.0.1";
   std::uint16_t port = 47820;
 };

@@ -161,3 +161,18 @@ export function resume(valeurs: readonly number[]): string {
   const ms = (v: number) => `${v.toFixed(0)} ms`;
   return `médiane ${ms(mediane(valeurs))} (min ${ms(Math.min(...valeurs))}, max ${ms(Math.max(...valeurs))})`;
 }
+
+/** Records as the owner's store holds them, to write straight into it before a measure: `semee-{table}-{rank}`. */
+export function fichesSemees(module: DefinitionModule, nombre: number): Record<string, unknown>[] {
+  const maintenant = new Date().toISOString();
+  return fichesSemblables(module, nombre).map((fiche, rang) => ({
+    ...fiche,
+    id: `semee-${module.table}-${rang}`,
+    op_uuid: `op-semee-${module.table}-${rang}`,
+    version_enregistrement: 1,
+    cree_le: maintenant,
+    modifie_le: maintenant,
+    est_exemple: false,
+    est_formation: false,
+  }));
+}

@@ -21,24 +21,7 @@ let sain = false;
 try {
   await essai.preparer(invites);
   if (parModule > 0) {
-    const maintenant = new Date().toISOString();
-    await essai.semer(
-      Object.fromEntries(
-        banc.catalogueModules.map((module) => [
-          module.table,
-          banc.fichesSemblables(module, parModule).map((fiche, rang) => ({
-            ...fiche,
-            id: `semee-${module.table}-${rang}`,
-            op_uuid: `op-semee-${module.table}-${rang}`,
-            version_enregistrement: 1,
-            cree_le: maintenant,
-            modifie_le: maintenant,
-            est_exemple: false,
-            est_formation: false,
-          })),
-        ]),
-      ),
-    );
+    await essai.semer(Object.fromEntries(banc.catalogueModules.map((module) => [module.table, banc.fichesSemees(module, parModule)])));
     console.log(`${parModule} fiches semées par module`);
   }
   console.log(`${invites} invités connectés (${essai.acces.length} comptes) sur ${essai.base}`);

@@ -1,6 +1,6 @@
 // Sharing benchmark in Chromium, the owner's bridge on a real LAN server:
-// (1) one pull cycle on the owner (pull, snapshot built from the store and
-// pushed) with 1,000 records per module against 10 per module in the same
+// (1) one pull cycle on the owner (pull, then what changed pushed, when
+// anything did) with 1,000 records per module against 10 per module in the same
 // run; (2) from a guest's click on "Enregistrer" to the record painted in the
 // owner's open list (the owner pulls every 2 s, so this includes that wait).
 // Usage: node bench/partage/mesurer.mjs [cycles per case, default 10] [saves, default 5]
@@ -98,8 +98,8 @@ try {
       window.__appelsPont.length = 0;
       window.__plusLongueTache = 0;
     });
-    // The 2-second timer runs the cycles; each ends with its push.
-    await proprietaire.waitForFunction((n) => window.__appelsPont.filter((a) => a.commande === "maj_snapshot_wifi").length >= n, cycles + 1, {
+    // The 2-second timer runs the cycles; a cycle pushes only what changed since the last push.
+    await proprietaire.waitForFunction((n) => window.__appelsPont.filter((a) => a.commande === "tirer_mutations_wifi").length >= n, cycles + 1, {
       timeout: 120000,
       polling: 200,
     });
@@ -107,8 +107,13 @@ try {
     const durees = { cycle: [], snapshot: [], push: [] };
     for (const [rang, appel] of appels.entries()) {
       if (appel.commande !== "tirer_mutations_wifi") continue;
-      const push = appels.slice(rang + 1).find((a) => a.commande === "maj_snapshot_wifi");
-      if (!push) continue;
+      const suivants = appels.slice(rang + 1);
+      const prochain = suivants.findIndex((a) => a.commande === "tirer_mutations_wifi");
+      const push = suivants.slice(0, prochain < 0 ? undefined : prochain).find((a) => a.commande.startsWith("maj_"));
+      if (!push) {
+        durees.cycle.push(appel.fin - appel.debut);
+        continue;
+      }
       durees.cycle.push(push.fin - appel.debut);
       durees.snapshot.push(push.debut - appel.fin);
       durees.push.push(push.fin - push.debut);
@@ -122,7 +127,7 @@ try {
     console.log(`${parModule} fiches par module (${durees.cycle.length} cycles) :`);
     console.log(`  cycle complet (tirage → snapshot poussé) : ${banc.resume(durees.cycle)}`);
     console.log(`  construction du snapshot dans la page    : ${banc.resume(durees.snapshot)}`);
-    console.log(`  poussée à l'hôte (maj_snapshot_wifi)      : ${banc.resume(durees.push)}`);
+    console.log(`  poussée à l'hôte (${durees.push.length} poussées)          : ${banc.resume(durees.push)}`);
     console.log(`  plus longue tâche du fil principal        : ${tache.toFixed(0)} ms`);
   }
   const [petit, grand] = resultats;

@@ -69,6 +69,10 @@ void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_
       {{"snapshotJson", TypeArgument::texte}},
       [runtime](const json& a) { return lan::maj_snapshot_wifi(*runtime, texte(a, "snapshotJson")); }});
   repartiteur.enregistrer(DefinitionCommande{
+      "maj_delta_wifi",
+      {{"deltaJson", TypeArgument::texte}},
+      [runtime](const json& a) { return lan::maj_delta_wifi(*runtime, texte(a, "deltaJson")); }});
+  repartiteur.enregistrer(DefinitionCommande{
       "tirer_mutations_wifi", {}, [runtime](const json&) { return lan::tirer_mutations_wifi(*runtime); }});
   repartiteur.enregistrer(DefinitionCommande{
       "confirmer_mutations_wifi",

@@ -6,7 +6,8 @@ import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
-export const executable = resolve(import.meta.dirname, "../../build/veldor-orvanel");
+// A benchmark may name another build, to compare it in the same run.
+export const executable = process.env.VELDOR_EXECUTABLE ?? resolve(import.meta.dirname, "../../build/veldor-orvanel");
 
 export function portLibre(): Promise<number> {
   return new Promise((ok, echec) => {

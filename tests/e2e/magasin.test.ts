@@ -1,54 +1,28 @@
 // The store and the journal inside real Chromium, on the browser's own
 // IndexedDB (the unit tests use an in-memory one).
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { createServer, type Server } from "node:http";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { resolve } from "node:path";
 import type { Browser } from "playwright-core";
-import { build } from "vite";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { lancerChromium } from "./navigateur";
+import { construirePageEssai, lancerChromium, servirDossier } from "./navigateur";
 
 let navigateur: Browser;
-let serveur: Server;
-let dossier: string;
+let pageEssai: Awaited<ReturnType<typeof construirePageEssai>>;
+let serveur: Awaited<ReturnType<typeof servirDossier>>;
 
 beforeAll(async () => {
-  dossier = mkdtempSync(join(tmpdir(), "veldor-magasin-"));
-  await build({
-    configFile: false,
-    logLevel: "warn",
-    build: {
-      outDir: dossier,
-      emptyOutDir: true,
-      lib: { entry: resolve(import.meta.dirname, "magasin/entree.ts"), formats: ["es"], fileName: "essai" },
-    },
-  });
-  const script = readFileSync(join(dossier, "essai.js"));
-  serveur = createServer((requete, reponse) => {
-    if (requete.url === "/essai.js") {
-      reponse.writeHead(200, { "Content-Type": "application/javascript" });
-      reponse.end(script);
-      return;
-    }
-    reponse.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
-    reponse.end('<!doctype html><meta charset="utf-8"><script type="module" src="/essai.js"></script>');
-  });
-  await new Promise<void>((ok) => serveur.listen(0, "127.0.0.1", ok));
-  navigateur = await lancerChromium();
+  pageEssai = await construirePageEssai(resolve(import.meta.dirname, "magasin/entree.ts"));
+  [serveur, navigateur] = await Promise.all([servirDossier(pageEssai.dossier), lancerChromium()]);
 });
 
 afterAll(async () => {
   await navigateur?.close();
-  serveur?.close();
-  rmSync(dossier, { recursive: true, force: true });
+  await serveur?.fermer();
+  pageEssai?.nettoyer();
 });
 
 it("écrit, relit et vérifie la chaîne du journal dans IndexedDB de Chromium", async () => {
-  const adresse = serveur.address();
-  const port = typeof adresse === "object" && adresse ? adresse.port : 0;
   const page = await navigateur.newPage();
-  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.goto(serveur.url);
   await page.waitForFunction(() => typeof (window as unknown as { essai?: unknown }).essai === "function");
   const r = await page.evaluate(() => (window as unknown as { essai: () => Promise<Record<string, unknown>> }).essai());
   expect(r).toMatchObject({

@@ -1,9 +1,12 @@
 // Debian's Chromium driven by playwright-core, and a static server for dist/
 // on 127.0.0.1. No browser is ever downloaded.
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { readFile } from "node:fs/promises";
 import { createServer, type Server } from "node:http";
+import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 import { chromium, type Browser, type Page } from "playwright-core";
+import { build } from "vite";
 
 export const dossierDist = resolve(import.meta.dirname, "../../dist");
 
@@ -85,4 +88,19 @@ export function remplacerImpression(page: Page): Promise<void> {
       }
     }).observe(document.body, { childList: true });
   });
+}
+
+/**
+ * A test page that runs the application's own code: `entree` bundled by Vite
+ * into a temporary folder, with an index.html that loads it as `/essai.js`.
+ */
+export async function construirePageEssai(entree: string): Promise<{ dossier: string; nettoyer: () => void }> {
+  const dossier = mkdtempSync(join(tmpdir(), "veldor-page-essai-"));
+  await build({
+    configFile: false,
+    logLevel: "warn",
+    build: { outDir: dossier, emptyOutDir: true, lib: { entry: entree, formats: ["es"], fileName: "essai" } },
+  });
+  writeFileSync(join(dossier, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/essai.js"></script>');
+  return { dossier, nettoyer: () => rmSync(dossier, { recursive: true, force: true }) };
 }

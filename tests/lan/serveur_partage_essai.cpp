@@ -35,6 +35,8 @@ int main() {
       resultat = veldor::lan::etat_serveur_wifi(*runtime);
     } else if (commande == "maj_snapshot_wifi") {
       resultat = veldor::lan::maj_snapshot_wifi(*runtime, texte(arguments, "snapshotJson"));
+    } else if (commande == "maj_delta_wifi") {
+      resultat = veldor::lan::maj_delta_wifi(*runtime, texte(arguments, "deltaJson"));
     } else if (commande == "tirer_mutations_wifi") {
       resultat = veldor::lan::tirer_mutations_wifi(*runtime);
     } else if (commande == "confirmer_mutations_wifi") {

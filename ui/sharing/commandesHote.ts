@@ -100,11 +100,26 @@ export async function etatServeurWifi(): Promise<EtatServeur> {
   }
 }
 
-export async function majSnapshotWifi(snapshotJson: string): Promise<{ ok: boolean; revision: number }> {
-  if (!hoteNatifPresent()) return { ok: false, revision: 0 };
-  const reponse = lireJson(await invoquer("maj_snapshot_wifi", { snapshotJson }));
+/** `revision`: the host's revision after the push, which names the copy the push left there. */
+export interface ResultatPoussee {
+  ok: boolean;
+  revision: number;
+}
+
+function lirePoussee(reponse: unknown): ResultatPoussee {
   if (!estObjet(reponse)) throw new Error("Réponse inattendue de l'hôte.");
   return { ok: reponse.ok === true, revision: typeof reponse.revision === "number" ? reponse.revision : 0 };
+}
+
+export async function majSnapshotWifi(snapshotJson: string): Promise<ResultatPoussee> {
+  if (!hoteNatifPresent()) return { ok: false, revision: 0 };
+  return lirePoussee(lireJson(await invoquer("maj_snapshot_wifi", { snapshotJson })));
+}
+
+/** The changes since the push that answered the revision `base`; `ok` false when the host holds another copy. */
+export async function majDeltaWifi(deltaJson: string): Promise<ResultatPoussee> {
+  if (!hoteNatifPresent()) return { ok: false, revision: 0 };
+  return lirePoussee(lireJson(await invoquer("maj_delta_wifi", { deltaJson })));
 }
 
 export async function tirerMutationsWifi(): Promise<ResultatTirage> {

@@ -2,7 +2,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Compte } from "../access/comptes";
 import { fermerBase, ouvrirBase } from "../store/base";
 import { repartirDeZero } from "../store/baseDeTest";
+import { enregistrerFiche, supprimerFiches } from "../store/fiches";
+import { journaliser } from "../store/journal";
 import { lireFiche, lireTable } from "../store/lectures";
+import { stockerStructure } from "../store/parametres";
 import { structureParDefaut } from "../socle/structure";
 import { creerCycleTirage, type DependancesTirage } from "./cycleTirage";
 import { lireLotEnAttente } from "./lotTire";
@@ -255,5 +258,35 @@ describe("cycleTirageWifi", () => {
     expect(appels.filter((appel) => appel === "tirer_mutations_wifi")).toHaveLength(1);
     await cycle();
     expect(appels.filter((appel) => appel === "tirer_mutations_wifi")).toHaveLength(2);
+  });
+
+  describe("pushes only when the snapshot would change", () => {
+    const cas: [string, (etat: { invitations: object[] }) => Promise<unknown>, boolean][] = [
+      ["nothing happened", async () => undefined, false],
+      ["only the journal was written", () => journaliser("proprietaire", "CONSULTATION", "tableau", ""), false],
+      ["a record was saved", () => enregistrerFiche(TABLE, { id: "f9" }, "proprietaire"), true],
+      ["a record was deleted", () => supprimerFiches(TABLE, ["f1"], "proprietaire"), true],
+      ["the settings were saved", () => stockerStructure({ nomOrganisme: "Autre" }, "proprietaire"), true],
+      ["the shell's invitations changed", async (etat) => (etat.invitations = [{ code: "654321" }]), true],
+    ];
+    it.each(cas)("%s", async (_nom, changer, pousse) => {
+      const { appels } = hote([{ mutations: [upsert("f1")] }]);
+      const etat = { invitations: [] as object[] };
+      const cycle = creerCycleTirage({ ...dependances(), invitations: () => etat.invitations as never });
+      await cycle();
+      await cycle();
+      expect(appels.filter((appel) => appel === "maj_snapshot_wifi")).toHaveLength(1);
+      await changer(etat);
+      await cycle();
+      expect(appels.filter((appel) => appel === "maj_snapshot_wifi")).toHaveLength(pousse ? 2 : 1);
+    });
+
+    it("a pulled change is pushed back", async () => {
+      const { appels } = hote([{}, { mutations: [upsert("f2")] }]);
+      const cycle = creerCycleTirage(dependances());
+      await cycle();
+      await cycle();
+      expect(appels.filter((appel) => appel === "maj_snapshot_wifi")).toHaveLength(2);
+    });
   });
 });

@@ -1,11 +1,11 @@
 // The owner's pull cycle: take the guests' changes from the host, write
-// them into the store, and push a fresh snapshot.
+// them into the store, and push what changed.
 import type { Invitation } from "../access/invitations";
 import { EVENEMENT_DONNEES_TIREES } from "../socle/entreesEcrans";
 import type { Structure } from "../socle/structure";
-import { confirmerMutationsWifi, majSnapshotWifi, tirerMutationsWifi, type SessionWifi } from "./commandesHote";
+import { confirmerMutationsWifi, tirerMutationsWifi, type SessionWifi } from "./commandesHote";
 import { appliquerLot, appliquerLotEnAttente, lotDejaStocke, lotVide, stockerLot, type ResultatLot } from "./lotTire";
-import { construireSnapshot } from "./snapshot";
+import { creerPousseur, type Pousseur } from "./poussee";
 
 export const INTERVALLE_TIRAGE_MS = 2000;
 
@@ -19,16 +19,14 @@ export interface DependancesTirage {
   surEtat: (maj: { sessions?: SessionWifi[]; revision?: number }) => void;
 }
 
-/** Pushes a snapshot built from the store at this moment. */
-export async function pousserSnapshot(dependances: Pick<DependancesTirage, "structure" | "invitations">): Promise<void> {
-  await majSnapshotWifi(await construireSnapshot(dependances.structure(), dependances.invitations()));
-}
-
 /**
  * One cycle function per owner's shell. A cycle that starts while another
  * runs does nothing. Errors end the cycle silently; the next tick tries again.
  */
-export function creerCycleTirage(dependances: DependancesTirage): () => Promise<void> {
+export function creerCycleTirage(
+  dependances: DependancesTirage,
+  pousseur: Pousseur = creerPousseur(dependances),
+): () => Promise<void> {
   let enCours = false;
 
   const rendreCompte = (resultat: ResultatLot | null) => {
@@ -52,7 +50,7 @@ export function creerCycleTirage(dependances: DependancesTirage): () => Promise<
     if (tirage.lot !== undefined) await confirmerMutationsWifi(tirage.lot);
     if (nouveau && !lotVide(lot)) rendreCompte(await appliquerLot(lot));
     dependances.surEtat({ sessions: tirage.sessions, revision: tirage.revision });
-    await pousserSnapshot(dependances);
+    await pousseur.pousser();
   }
 
   return async function cycleTirageWifi(): Promise<void> {

@@ -1,11 +1,11 @@
 // The copy of the owner's data handed to the LAN server for guests: read
-// from the store at the moment of the push, in one read transaction.
+// from the store at the moment of the push.
 import type { Invitation } from "../access/invitations";
-import { catalogueModules } from "../catalogue";
 import { ouvrirBase } from "../store/base";
 import { lireTombstones } from "../store/tombstones";
 import { IDENTIFIANT_PAQUET, NOM_APPLICATION, VERSION_APPLICATION } from "../socle/identite";
 import { fusionnerStructure, type Structure } from "../socle/structure";
+import { lireTablesParTranches } from "./tranches";
 
 const valeurDe = (entree: unknown): unknown =>
   typeof entree === "object" && entree !== null ? (entree as { valeur?: unknown }).valeur : undefined;
@@ -20,36 +20,55 @@ function avecExpirationMs(invitations: readonly unknown[]): unknown[] {
   });
 }
 
-/**
- * The snapshot text. `structure` and `invitations` are the shell's copies,
- * used when the store holds none.
- */
-export async function construireSnapshot(structure: Structure, invitations: readonly Invitation[]): Promise<string> {
+/** What a push carries besides the tables; small, so read whole at every push. */
+export interface ListesSnapshot {
+  structure: unknown;
+  comptes: unknown[];
+  invitations: unknown[];
+  tombstones: unknown[];
+}
+
+export const MEMBRES_LISTES = ["structure", "comptes", "invitations", "tombstones"] as const;
+
+/** `structure` and `invitations` are the shell's copies, used when the store holds none. */
+export async function lireListes(structure: Structure, invitations: readonly Invitation[]): Promise<ListesSnapshot> {
   const base = await ouvrirBase();
-  const magasins = ["comptes", "parametres", "meta", ...catalogueModules.map((module) => module.table)];
-  const transaction = base.transaction(magasins, "readonly");
-  const [comptes, structureStockee, invitationsStockees, ...tables] = await Promise.all([
+  const transaction = base.transaction(["comptes", "parametres", "meta"], "readonly");
+  const [comptes, structureStockee, invitationsStockees] = await Promise.all([
     transaction.objectStore("comptes").getAll(),
     transaction.objectStore("parametres").get("structure"),
     transaction.objectStore("meta").get("invitations_equipe"),
-    ...catalogueModules.map((module) => transaction.objectStore(module.table).getAll()),
   ]);
-  const tombstones = await lireTombstones();
   const structureLue = valeurDe(structureStockee);
   const invitationsLues = valeurDe(invitationsStockees);
-  return JSON.stringify({
-    app_nom: NOM_APPLICATION,
-    app_version: VERSION_APPLICATION,
-    identifiant_paquet: IDENTIFIANT_PAQUET,
+  return {
     structure: structureLue === undefined ? structure : fusionnerStructure(structureLue),
     comptes,
     invitations: avecExpirationMs(Array.isArray(invitationsLues) ? invitationsLues : invitations),
-    tables: Object.fromEntries(
-      catalogueModules.map((module, rang) => [
-        module.table,
-        (tables[rang] as { est_formation?: unknown }[]).filter((fiche) => fiche.est_formation !== true),
-      ]),
-    ),
-    tombstones,
-  });
+    tombstones: await lireTombstones(),
+  };
+}
+
+/**
+ * The whole snapshot as the host reads it, from the lists and each module
+ * table's JSON text: put together as text, so that no single step writes
+ * out every record at once.
+ */
+export function texteSnapshot(listes: ListesSnapshot, tables: Record<string, string>): string {
+  const entete = JSON.stringify({
+    app_nom: NOM_APPLICATION,
+    app_version: VERSION_APPLICATION,
+    identifiant_paquet: IDENTIFIANT_PAQUET,
+    structure: listes.structure,
+    comptes: listes.comptes,
+    invitations: listes.invitations,
+  }).slice(0, -1);
+  const textesTables = Object.entries(tables).map(([table, texte]) => `${JSON.stringify(table)}:${texte}`);
+  return `${entete},"tables":{${textesTables.join(",")}},"tombstones":${JSON.stringify(listes.tombstones)}}`;
+}
+
+/** The snapshot text, read from the store at this moment. */
+export async function construireSnapshot(structure: Structure, invitations: readonly Invitation[]): Promise<string> {
+  const [listes, tables] = await Promise.all([lireListes(structure, invitations), lireTablesParTranches()]);
+  return texteSnapshot(listes, tables);
 }

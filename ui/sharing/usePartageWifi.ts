@@ -5,10 +5,11 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Invitation } from "../access/invitations";
 import type { Structure } from "../socle/structure";
 import { etatServeurParDefaut, hoteNatifPresent, type EtatServeur } from "./commandesHote";
-import { creerCycleTirage, INTERVALLE_TIRAGE_MS, pousserSnapshot } from "./cycleTirage";
+import { creerCycleTirage, INTERVALLE_TIRAGE_MS } from "./cycleTirage";
 import type { DemarragePartage } from "./demarragePartage";
 import { avecInvitation } from "./equipe";
 import { basculerServeurWifi } from "./partage";
+import { creerPousseur } from "./poussee";
 
 export interface OptionsPartage {
   /** True on the owner's device. */
@@ -52,22 +53,27 @@ export function usePartageWifi(options: OptionsPartage): PartageWifi {
     [],
   );
 
+  const pousseur = useMemo(() => creerPousseur(lecture), [lecture]);
+
   const cycle = useMemo(
     () =>
-      creerCycleTirage({
-        ...lecture,
-        surInvitations: (liste) => {
-          courant.current.invitations = liste;
-          setInvitations(liste);
+      creerCycleTirage(
+        {
+          ...lecture,
+          surInvitations: (liste) => {
+            courant.current.invitations = liste;
+            setInvitations(liste);
+          },
+          surComptesModifies: () => courant.current.options.relireComptes(),
+          surMutationsAppliquees: () => courant.current.options.recompter(),
+          surEtat: ({ sessions, revision }) =>
+            setEtat((avant) =>
+              avant.actif ? { ...avant, sessions: sessions ?? avant.sessions, revision: revision ?? avant.revision } : avant,
+            ),
         },
-        surComptesModifies: () => courant.current.options.relireComptes(),
-        surMutationsAppliquees: () => courant.current.options.recompter(),
-        surEtat: ({ sessions, revision }) =>
-          setEtat((avant) =>
-            avant.actif ? { ...avant, sessions: sessions ?? avant.sessions, revision: revision ?? avant.revision } : avant,
-          ),
-      }),
-    [lecture],
+        pousseur,
+      ),
+    [lecture, pousseur],
   );
 
   const partageActif = actif && etat.actif && hoteNatifPresent();
@@ -82,16 +88,18 @@ export function usePartageWifi(options: OptionsPartage): PartageWifi {
   }, [cycle]);
 
   const pousser = useCallback(async () => {
-    if (courant.current.etat.actif) await pousserSnapshot(lecture).catch(() => undefined);
-  }, [lecture]);
+    if (courant.current.etat.actif) await pousseur.pousser().catch(() => undefined);
+  }, [pousseur]);
 
   const basculer = useCallback(async () => {
     const { options: o, etat: e, invitations: i, invitationCourante: c } = courant.current;
     const resultat = await basculerServeurWifi({ etat: e, utilisateur: o.utilisateur, structure: o.structure, invitations: i, invitationCourante: c });
+    // A start hands the host a whole snapshot of its own.
+    pousseur.oublier();
     setEtat(resultat.etat);
     setInvitationCourante(resultat.invitationCourante);
     return resultat.message;
-  }, []);
+  }, [pousseur]);
 
   const ajouterInvitation = useCallback((invitation: Invitation) => {
     const liste = avecInvitation(courant.current.invitations, invitation);

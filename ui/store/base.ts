@@ -1,5 +1,6 @@
 import { openDB, type IDBPDatabase, type IDBPTransaction } from "idb";
 import { catalogueModules, type DefinitionModule, type TableModule } from "../catalogue";
+import { nouvellesEcritures, suivreTransaction, validerEcritures } from "./ecritures";
 
 export const IDENTIFIANT_PAQUET = "com.veldor.orvanel";
 
@@ -90,9 +91,11 @@ export async function dansTransaction<T>(
   const base = await ouvrirBase();
   const transaction = base.transaction(magasins, "readwrite");
   const fin = transaction.done;
+  const ecrites = nouvellesEcritures();
   try {
-    const resultat = await travail(transaction);
+    const resultat = await travail(suivreTransaction(transaction, ecrites));
     await fin;
+    validerEcritures(ecrites);
     return resultat;
   } catch (erreur) {
     try {

@@ -97,12 +97,24 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
 
   // Training records stay on this device, so a guest in training mode reads its own store.
   const externes = modeFormation ? undefined : tablesExternes;
+  // Another module, the training mode or a guest's tables give other lists.
+  const source = useMemo(() => ({ config, modeFormation, externes }), [config, modeFormation, externes]);
+  const sourceCourante = useRef<typeof source | null>(source);
   useEffect(() => {
-    let actuel = true;
+    sourceCourante.current = source;
+    return () => {
+      if (sourceCourante.current === source) sourceCourante.current = null;
+    };
+  }, [source]);
+  useEffect(() => {
+    const lue = source;
+    const actuelle = () => sourceCourante.current === lue;
     const version = versionListes;
-    chargerListes(config, { modeFormation, tablesExternes: externes })
+    chargerListes(lue.config, { modeFormation: lue.modeFormation, tablesExternes: lue.externes })
       .then((lues) => {
-        if (!actuel) return;
+        // A reading overtaken by a newer one is still shown if it ends first: while
+        // guests' changes keep coming, the newest reading would otherwise never be.
+        if (!actuelle() || versionLue.current > version) return;
         versionLue.current = version;
         setListes(lues);
         setFicheOuverte((ouverte) => (ouverte && lues.fiches.find((fiche) => fiche.id === ouverte.id)) ?? ouverte);
@@ -110,12 +122,9 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         ficheAOuvrir.current = undefined;
         if (demandee) ouvrirFiche(demandee);
       })
-      .catch((erreur: unknown) => actuel && setMessage(`Lecture des données locales impossible : ${texteErreur(erreur)}`))
-      .finally(() => actuel && setChargement(false));
-    return () => {
-      actuel = false;
-    };
-  }, [config, modeFormation, externes, versionListes]);
+      .catch((erreur: unknown) => actuelle() && setMessage(`Lecture des données locales impossible : ${texteErreur(erreur)}`))
+      .finally(() => actuelle() && setChargement(false));
+  }, [source, versionListes]);
 
   useEffect(() => preparerRechercheEnAttente(listes.fiches), [listes.fiches]);
   const rechercheDifferee = useDeferredValue(recherche);

@@ -23,7 +23,8 @@ const ESPION_PONT = `
     const commande = /"commande":"([^"]*)"/.exec(message.slice(0, 100))?.[1];
     const debut = performance.now();
     const suivi = envoyer(message);
-    suivi.finally(() => window.__appelsPont.push({ commande, debut, fin: performance.now() })).catch(() => undefined);
+    const octets = message.length;
+    suivi.finally(() => window.__appelsPont.push({ commande, debut, fin: performance.now(), octets })).catch(() => undefined);
     return suivi;
   };
   // The longest time the page's thread could not run a 50 ms timer.
@@ -39,13 +40,34 @@ const ESPION_PONT = `
 /** The longest stall of the owner's page since the espion was set. */
 export const plusLongBlocage = (session: Session) => session.executer<number>(`return window.__plusLongBlocage ?? 0`);
 
-/** Pull-cycle durations (pull asked → snapshot pushed) seen by the espion. */
+export interface AppelPont {
+  commande: string;
+  debut: number;
+  fin: number;
+  /** Length of the message sent (the command's arguments included). */
+  octets: number;
+}
+
+/** Puts the espion on the bridge of the owner's window. */
+export async function poserEspion(session: Session): Promise<void> {
+  if (!(await session.executer<boolean>(ESPION_PONT))) throw new Error("espion du pont non posé");
+}
+
+export const appelsPont = (session: Session) => session.executer<AppelPont[]>(`return window.__appelsPont ?? []`);
+
+/** A push of the whole snapshot or of what changed. */
+export const estPoussee = (commande: string) => commande === "maj_snapshot_wifi" || commande === "maj_delta_wifi";
+
+/** Durations of the pull cycles that pushed (pull asked → push answered) seen by the espion. */
 export async function dureesCycles(session: Session): Promise<number[]> {
-  const appels = await session.executer<{ commande: string; debut: number; fin: number }[]>(`return window.__appelsPont ?? []`);
+  const appels = await appelsPont(session);
   const durees: number[] = [];
   for (const [rang, appel] of appels.entries()) {
     if (appel.commande !== "tirer_mutations_wifi") continue;
-    const poussee = appels.slice(rang + 1).find((a) => a.commande === "maj_snapshot_wifi" && a.debut >= appel.fin);
+    const suivants = appels.slice(rang + 1);
+    const prochainTirage = suivants.findIndex((a) => a.commande === "tirer_mutations_wifi");
+    // A cycle that had nothing to push ends before the next pull.
+    const poussee = suivants.slice(0, prochainTirage < 0 ? undefined : prochainTirage).find((a) => estPoussee(a.commande));
     if (poussee) durees.push(poussee.fin - appel.debut);
   }
   return durees;
@@ -86,7 +108,7 @@ export class BancPartage {
       Array.from({ length: nombreInvites }, (_, rang) => connecter(this.base, this.acces[rang % comptes]!)),
     );
     this.invites = jetons.map((jeton) => new InviteSimule(this.base, jeton, this.registre));
-    if (!(await this.session.executer<boolean>(ESPION_PONT))) throw new Error("espion du pont non posé");
+    await poserEspion(this.session);
   }
 
   /** Records written straight into the owner's store before the load, as a bigger file would hold. */

@@ -15,6 +15,8 @@ export class HotePartage {
   private attentes: ((ligne: string) => void)[] = [];
   private file = Promise.resolve<unknown>(undefined);
   private readonly maison = mkdtempSync(join(tmpdir(), "veldor-partage-"));
+  /** Names of the commands run, in order. */
+  readonly commandes: string[] = [];
 
   constructor() {
     // The state file of this run only.
@@ -26,6 +28,7 @@ export class HotePartage {
 
   /** Runs one command as the window's bridge would: a value, or a rejection with the host's French text. */
   commande(nom: string, args: Record<string, unknown> = {}): Promise<unknown> {
+    this.commandes.push(nom);
     const suivante = this.file.then(
       () =>
         new Promise<unknown>((resoudre, rejeter) => {

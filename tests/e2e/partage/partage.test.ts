@@ -136,6 +136,32 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeou
     expect(await julie.getByRole("button", { name: /Supprimer/ }).count()).toBe(0);
   });
 
+  it("au repos, le Propriétaire ne pousse rien et l'invité ne retélécharge pas le snapshot", async () => {
+    const { commandes } = banc.hote;
+    const tirages = (depuis: number) => commandes.slice(depuis).filter((nom) => nom === "tirer_mutations_wifi").length;
+    const lectures: { statut: number; octets: number }[] = [];
+    julie.on("response", async (reponse) => {
+      if (new URL(reponse.url()).pathname !== "/api/wifi/snapshot") return;
+      const taille = (await reponse.request().sizes()).responseHeadersSize + (await reponse.body().catch(() => Buffer.alloc(0))).length;
+      lectures.push({ statut: reponse.status(), octets: taille });
+    });
+    // The last changes reach the host within a cycle or two, and the guest reads them once.
+    const calme = commandes.length;
+    await expect.poll(() => tirages(calme), { timeout: 60000 }).toBeGreaterThanOrEqual(2);
+    const luesAvant = lectures.length;
+    await expect.poll(() => lectures.length, { timeout: 60000 }).toBeGreaterThan(luesAvant);
+    const revision = async () => ((await (await fetch(`${base}/api/wifi/info`)).json()) as { revision: number }).revision;
+    const avant = await revision();
+    const debut = commandes.length;
+    const premiere = lectures.length;
+    await expect.poll(() => tirages(debut) >= 3 && lectures.length - premiere >= 2, { timeout: 60000 }).toBe(true);
+    expect(commandes.slice(debut).filter((nom) => nom.startsWith("maj_"))).toEqual([]);
+    expect(await revision()).toBe(avant);
+    const auRepos = lectures.slice(premiere);
+    expect(auRepos.map((lecture) => lecture.statut)).toEqual(auRepos.map(() => 304));
+    for (const lecture of auRepos) expect(lecture.octets).toBeLessThan(1024);
+  });
+
   it("un invité s'entraîne : ses fiches et sa progression restent dans son navigateur et n'arrivent jamais chez le Propriétaire", async () => {
     const voeux = catalogueModules[0]!;
     await ouvrirFormation(julie);

@@ -131,6 +131,8 @@ export async function connecterInvite(demande: DemandeConnexion): Promise<Repons
 
 export interface ReponseSnapshot {
   ok: boolean;
+  /** The server still holds the snapshot read last: this is that one again, not downloaded. */
+  inchange?: boolean;
   revoque?: boolean;
   erreur?: string;
   revision?: number;
@@ -139,14 +141,23 @@ export interface ReponseSnapshot {
   tables?: Record<string, unknown>;
 }
 
+/** The last snapshot read and the server's tag for it: asked again, an unchanged one costs a few bytes. */
+let dernierSnapshot: { jeton: string; etiquette: string; corps: Reponse } | null = null;
+
 export async function lireSnapshotInvite(jeton: string): Promise<ReponseSnapshot> {
+  const connu = dernierSnapshot?.jeton === jeton ? dernierSnapshot : null;
+  const entetes: Record<string, string> = { ...JSON_ACCEPTE, Authorization: `Bearer ${jeton}` };
+  if (connu) entetes["If-None-Match"] = connu.etiquette;
   let reponse: Response;
   try {
-    reponse = await fetch("/api/wifi/snapshot", { headers: { ...JSON_ACCEPTE, Authorization: `Bearer ${jeton}` }, cache: "no-store" });
+    reponse = await fetch("/api/wifi/snapshot", { headers: entetes, cache: "no-store" });
   } catch {
     return { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
   }
+  if (reponse.status === 304 && connu) return { ...connu.corps, ok: true, inchange: true } as ReponseSnapshot;
   const corps = await lireCorps(reponse);
+  const etiquette = reponse.headers.get("ETag");
+  dernierSnapshot = corps?.ok === true && etiquette ? { jeton, etiquette, corps } : null;
   if (!corps) return { ok: false, erreur: ERREUR_RESEAU_SNAPSHOT };
   if (reponse.status === 401 || reponse.status === 403) {
     return { ok: false, revoque: true, erreur: texte(corps.erreur) ?? "Session expirée ou révoquée par le Propriétaire." };

@@ -4,7 +4,7 @@ import type { TablesInvite } from "../../socle/entreesEcrans";
 import { stockageMemoire, stockageRefuse } from "../../socle/preferences/stockageDeTest";
 import { libelleAppareil } from "./apiInvite";
 import { erreurAcces, erreurIdentifiants, garderChiffres, type SaisieAcces } from "./saisieConnexion";
-import { mutationInvite, rejouerFile, resoudreConflitInvite, tablesAvecFile, tablesVides, type ConflitInvite, type ShellInvite } from "./sessionInvite";
+import { mutationInvite, rafraichirInvite, rejouerFile, resoudreConflitInvite, tablesAvecFile, tablesVides, type ConflitInvite, type ShellInvite } from "./sessionInvite";
 import {
   ajouterFileHorsLigne,
   ecrireFileHorsLigne,
@@ -254,5 +254,41 @@ describe("resoudreConflitInvite", () => {
     await resoudreConflitInvite(shell, conflit, "distant");
     expect(envoyees).toEqual([]);
     expect(lireFileHorsLigne()).toEqual([]);
+  });
+});
+
+describe("rafraichirInvite", () => {
+  /** A server that tags its snapshot with its revision and answers 304 to a guest that names it. */
+  function serveurEtiquete() {
+    const serveur = { revision: 1, octets: 0, lectures: 0, tables: { [TABLE]: [fiche("serveur")] } };
+    vi.stubGlobal("fetch", async (_chemin: string, options: RequestInit = {}) => {
+      serveur.lectures += 1;
+      const etiquette = `"r${serveur.revision}"`;
+      if ((options.headers as Record<string, string>)["If-None-Match"] === etiquette) return new Response(null, { status: 304 });
+      const corps = JSON.stringify({ ok: true, revision: serveur.revision, tables: serveur.tables, structure: {} });
+      serveur.octets += corps.length;
+      return new Response(corps, { headers: { ETag: etiquette, "Content-Type": "application/json" } });
+    });
+    return serveur;
+  }
+
+  it("downloads and draws a snapshot once until it changes, and draws the same one again when the queue changed", async () => {
+    const { shell, etat, tables } = banc([]);
+    const serveur = serveurEtiquete();
+    await rafraichirInvite(shell);
+    const octets = serveur.octets;
+    await rafraichirInvite(shell);
+    expect([serveur.lectures, serveur.octets, etat.rafraichi]).toEqual([2, octets, 1]);
+    // A change waiting in the queue is laid over the snapshot held, without downloading it.
+    ecrireFileHorsLigne([upsert("brouillon")]);
+    await rafraichirInvite(shell);
+    expect([serveur.octets, etat.rafraichi]).toEqual([octets, 2]);
+    expect(tables()[TABLE]!.map((f) => f.id)).toEqual(["brouillon", "serveur"]);
+    serveur.revision = 2;
+    serveur.tables = { [TABLE]: [fiche("serveur"), fiche("nouvelle")] };
+    await rafraichirInvite(shell);
+    expect(serveur.octets).toBeGreaterThan(octets);
+    expect(etat.rafraichi).toBe(3);
+    expect(tables()[TABLE]!.map((f) => f.id)).toEqual(["brouillon", "serveur", "nouvelle"]);
   });
 });

@@ -55,6 +55,9 @@ export function tablesAvecFile(recues: Record<string, unknown> | undefined, file
   return tables;
 }
 
+/** The queue laid over the snapshot last drawn, per shell: the same snapshot and queue draw nothing again. */
+const fileDessinee = new WeakMap<ShellInvite, string>();
+
 export async function rafraichirInvite(shell: ShellInvite): Promise<void> {
   const jeton = shell.jeton();
   if (!jeton) return;
@@ -63,6 +66,9 @@ export async function rafraichirInvite(shell: ShellInvite): Promise<void> {
   if (!reponse.ok) return shell.definirEnLigne(false);
   shell.definirEnLigne(true);
   const file = lireFileHorsLigne();
+  const texteFile = JSON.stringify(file);
+  if (reponse.inchange && fileDessinee.get(shell) === texteFile) return;
+  fileDessinee.set(shell, texteFile);
   shell.definirFile(file);
   shell.recevoirSnapshot({
     structure: fusionnerStructure(reponse.structure),
