@@ -251,6 +251,7 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeou
   });
 
   it("dix PIN erronés bloquent l'identifiant et l'adresse ; le Propriétaire voit le blocage et le lève", async () => {
+    await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
     // An attacker on the Wi-Fi, straight at the API: each wait is sat out until the tenth refusal.
     const serveur = adresseBoucle((await proprietaire.getByTestId("badge-partage").innerText()).slice("Actif · ".length));
     const essai = (pin: string) =>
@@ -268,7 +269,6 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeou
     }
     expect(((await (await essai("encore")).json()) as { erreur: string }).erreur).toMatch(/^Trop de tentatives\. Réessayez après \d{2}:\d{2}\.$/);
 
-    await proprietaire.getByRole("navigation", { name: "Navigation principale" }).getByText("Équipe", { exact: true }).click();
     const liste = proprietaire.getByRole("region", { name: "Tentatives de connexion bloquées" });
     await expect.poll(() => liste.locator("tbody tr").allInnerTexts(), { timeout: 60000 }).toEqual([
       expect.stringMatching(/^Identifiant « julie »\s+10\s+\d{2}:\d{2}:\d{2}\s+Lever le blocage$/),
