@@ -8,11 +8,14 @@
 import { banc, tours } from "./chargerBanc.mjs";
 
 const revision = process.argv[3];
+// The empty installation gets a browser of its own, so the two loaded
+// installations compared are each alone in theirs.
+const bancVide = await banc.preparerBanc();
 const bancActuel = await banc.preparerBanc();
 const bancAvant = revision ? await banc.preparerBanc(revision) : null;
 
 const cas = [
-  { nom: "installation vide", parModule: 0, banc: bancActuel, cartes: true },
+  { nom: "installation vide", parModule: 0, banc: bancVide, cartes: true },
   { nom: "1 000 fiches par module", parModule: 1000, banc: bancActuel, cartes: true },
   ...(bancAvant ? [{ nom: `1 000 fiches par module, interface de ${revision}`, parModule: 1000, banc: bancAvant, cartes: false }] : []),
 ];
@@ -36,13 +39,13 @@ try {
       motif: "^(Rien à surveiller|\\d+ échéance)",
       nom: "carte",
     });
-    if (c.cartes) {
-      await c.page.addInitScript(banc.guetter, {
-        selecteur: "[data-testid=resume-avancement]",
-        motif: "^(Aucune fiche|\\d+ fiche)",
-        nom: "avancement",
-      });
-    }
+    // Watched on every installation, read only where the card exists: each
+    // page then pays for the same observers.
+    await c.page.addInitScript(banc.guetter, {
+      selecteur: "[data-testid=resume-avancement]",
+      motif: "^(Aucune fiche|\\d+ fiche)",
+      nom: "avancement",
+    });
     c.mesures = [];
     c.cadres = [];
     c.remplies = [];
@@ -102,6 +105,7 @@ try {
     console.log(`${nom} seul (5000 fiches) : ${banc.resume(durees)}, ${((100 * banc.mediane(durees)) / plein).toFixed(1)} % du tableau de bord chargé`);
   }
 } finally {
+  await bancVide.fermer();
   await bancActuel.fermer();
   await bancAvant?.fermer();
 }
