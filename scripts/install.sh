@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 paquets=(
   g++ cmake ninja-build pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev zlib1g-dev nlohmann-json3-dev libgtest-dev
-  xvfb xauth webkit2gtk-driver chromium poppler-utils zbar-tools librsvg2-bin unzip
+  xvfb xauth webkit2gtk-driver chromium poppler-utils zbar-tools librsvg2-bin unzip dbus-daemon
   dpkg-dev lintian desktop-file-utils appstream x11-utils
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 googletest
   nsis icoutils

@@ -3,6 +3,7 @@
 #include "host/commandes/fichier_local.hpp"
 #include "host/commandes/url_externe.hpp"
 #include "lan/commandes_wifi.hpp"
+#include "socle/plateforme/notification.hpp"
 
 #include <string>
 
@@ -53,6 +54,15 @@ void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_
   repartiteur.enregistrer(DefinitionCommande{"ouvrir_url_externe",
                                              {{"url", TypeArgument::texte}},
                                              [](const json& a) { return ouvrir_url_externe(texte(a, "url")); }});
+  repartiteur.enregistrer(DefinitionCommande{
+      "notifier_echeances",
+      {{"titre", TypeArgument::texte}, {"corps", TypeArgument::texte}},
+      [](const json& a) -> pont::ResultatCommande {
+        if (auto erreur = plateforme::envoyer_notification(texte(a, "titre"), texte(a, "corps"))) {
+          return pont::ErreurCommande{*erreur};
+        }
+        return json(nullptr);
+      }});
   repartiteur.enregistrer(DefinitionCommande{
       "demarrer_serveur_wifi",
       {{"port", TypeArgument::port}, {"snapshotJson", TypeArgument::texte}},

@@ -1,10 +1,12 @@
 import { useState } from "react";
 import { droitsDuRole } from "../access/roles";
 import { useShell } from "../socle/ContexteShell";
+import { pontPresent } from "../socle/pontNatif";
 import type { EntreesEcranParametres } from "../socle/entreesEcrans";
 import { CarteAffichage } from "./CarteAffichage";
 import { CarteIdentite } from "./CarteIdentite";
 import { CarteOrientation } from "./CarteOrientation";
+import { CarteRappels } from "./CarteRappels";
 import { CarteRelances } from "./CarteRelances";
 import type { Enregistreur } from "./CarteParametres";
 import { CarteVisuels } from "./CarteVisuels";
@@ -16,6 +18,7 @@ const rubriques = [
   { id: "param-visuels", libelle: "Visuels A4" },
   { id: "param-orientation", libelle: "Orientation" },
   { id: "param-relances", libelle: "Relances" },
+  { id: "param-rappels", libelle: "Rappels", bureauSeulement: true },
   { id: "param-affichage", libelle: "Affichage" },
 ] as const;
 
@@ -23,6 +26,8 @@ const rubriques = [
 export function EcranParametres(entrees: EntreesEcranParametres) {
   const [message, setMessage] = useState("");
   const { dialogueSauvegarde } = useShell();
+  // The reminders are the desktop's: a browser has no notification to send.
+  const bureau = pontPresent();
   if (!droitsDuRole(entrees.compte.role).peutGererParametres) return null;
 
   const enregistrer: Enregistreur = async (structure, texte) => {
@@ -38,7 +43,7 @@ export function EcranParametres(entrees: EntreesEcranParametres) {
       <h1 className="veldor-ecran-titre veldor-hide-phone">Paramètres</h1>
       {entrees.telephone && (
         <nav className="veldor-parametres-rubriques" aria-label="Rubriques des paramètres">
-          {rubriques.map((rubrique) => (
+          {rubriques.filter((rubrique) => bureau || !("bureauSeulement" in rubrique)).map((rubrique) => (
             <a
               key={rubrique.id}
               href={`#${rubrique.id}`}
@@ -65,6 +70,7 @@ export function EcranParametres(entrees: EntreesEcranParametres) {
       <CarteVisuels structure={entrees.structure} enregistrer={enregistrer} annoncer={setMessage} />
       <CarteOrientation annoncer={setMessage} />
       <CarteRelances structure={entrees.structure} enregistrer={enregistrer} />
+      {bureau && <CarteRappels annoncer={setMessage} />}
       <CarteAffichage entrees={entrees} annoncer={setMessage} />
       {dialogueSauvegarde && (
         <DialogueSauvegarde

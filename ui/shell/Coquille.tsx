@@ -28,6 +28,8 @@ import { useInactivite } from "./session/useInactivite";
 import { fusionnerStructure, type Structure } from "../socle/structure";
 import { EcranVerrouillage } from "./verrouillage/EcranVerrouillage";
 import { EcranRejoindreEquipe } from "../sharing/invite/EcranRejoindreEquipe";
+import { useRappelEcheances } from "../accueil/useRappelEcheances";
+import { pontPresent } from "../socle/pontNatif";
 import { useInvite } from "../sharing/invite/useInvite";
 import { usePartageWifi } from "../sharing/usePartageWifi";
 import { ContextePartageReact } from "../sharing/ContextePartage";
@@ -165,6 +167,20 @@ export function Coquille({ initial }: ProprietesCoquille) {
     window.addEventListener("veldor-back", surRetour);
     return () => window.removeEventListener("veldor-back", surRetour);
   }, [face, viderConflits]);
+
+  // The reminder of deadlines: the owner's desktop window, once signed in.
+  const accesCourant = useRef(acces);
+  accesCourant.current = acces;
+  const montrerEcheances = useCallback(
+    () => naviguer({ type: "ouvrir", destination: { ecran: "accueil", reinitialiser: false }, acces: accesCourant.current }),
+    [],
+  );
+  useRappelEcheances({
+    actif: face === "principal" && !invite && pontPresent(),
+    tables: tablesAccueil,
+    structure,
+    montrerEcheances,
+  });
 
   async function enregistrerStructure(nouvelle: Structure, message = MESSAGE_STRUCTURE): Promise<ResultatShell> {
     setStructure(nouvelle);
