@@ -128,19 +128,29 @@ class ServiceNotifications {
 // process's session bus for the time of one test.
 struct Notifications : ::testing::Test {
   void SetUp() override {
-    bus_ = g_test_dbus_new(G_TEST_DBUS_NONE);
-    g_test_dbus_up(bus_);
+    GError* erreur = nullptr;
+    bus_ = g_subprocess_new(G_SUBPROCESS_FLAGS_STDOUT_PIPE, &erreur, "dbus-daemon", "--session", "--nofork",
+                            "--nopidfile", "--print-address=1", nullptr);
+    ASSERT_NE(bus_, nullptr) << (erreur ? erreur->message : "");
+    GDataInputStream* sortie = g_data_input_stream_new(g_subprocess_get_stdout_pipe(bus_));
+    char* adresse = g_data_input_stream_read_line(sortie, nullptr, nullptr, nullptr);
+    g_object_unref(sortie);
+    ASSERT_NE(adresse, nullptr);
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", adresse, TRUE);
+    g_free(adresse);
     veldor::commandes::enregistrer_commandes(repartiteur, runtime);
   }
   void TearDown() override {
-    g_test_dbus_stop(bus_);
+    if (bus_ == nullptr) return;
+    g_subprocess_force_exit(bus_);
+    g_subprocess_wait(bus_, nullptr, nullptr);
     g_object_unref(bus_);
     g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
   veldor::pont::ResultatCommande appeler(const json& arguments) {
     return repartiteur.executer("notifier_echeances", arguments);
   }
-  GTestDBus* bus_ = nullptr;
+  GSubprocess* bus_ = nullptr;
   std::shared_ptr<veldor::lan::WifiRuntime> runtime = std::make_shared<veldor::lan::WifiRuntime>();
   veldor::pont::RepartiteurCommandes repartiteur;
 };
