@@ -3,6 +3,7 @@
 // are answered back on the window's thread.
 #include "socle/plateforme/fenetre.hpp"
 
+#include "socle/plateforme/notification.hpp"
 #include "socle/plateforme/script_pont.hpp"
 #include "socle/pont/pool_taches.hpp"
 
@@ -121,6 +122,13 @@ void demarrer_automatisation(WebKitWebContext*, WebKitAutomationSession* session
 
 void fermer_fenetre(WebKitWebView*, gpointer fenetre) { gtk_widget_destroy(GTK_WIDGET(fenetre)); }
 
+// A click on the reminder: the window comes forward and the page shows its deadlines.
+void montrer_echeances(GtkWidget* fenetre, WebKitWebView* vue) {
+  gtk_window_present(GTK_WINDOW(fenetre));
+  webkit_web_view_evaluate_javascript(vue, "window.dispatchEvent(new Event('veldor:montrer-echeances'))", -1,
+                                      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 std::string origine_de(const std::string& adresse) {
   const auto schema = adresse.find("://");
   const auto fin = schema == std::string::npos ? std::string::npos : adresse.find('/', schema + 3);
@@ -195,6 +203,7 @@ void executer_fenetre(const ConfigurationFenetre& configuration, const ressource
   gtk_container_add(GTK_CONTAINER(fenetre), widget_vue);
   g_signal_connect(fenetre, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(contexte.vue, "close", G_CALLBACK(fermer_fenetre), fenetre);
+  ecouter_clics_notification([fenetre, vue = contexte.vue] { montrer_echeances(fenetre, vue); });
 
   webkit_web_view_load_uri(contexte.vue, configuration.adresse_depart.c_str());
   gtk_widget_show_all(fenetre);
