@@ -4,7 +4,7 @@
 #include <gio/gio.h>
 
 #include <atomic>
-#include <memory>
+#include <mutex>
 
 namespace veldor::plateforme {
 
@@ -18,15 +18,28 @@ constexpr const char* nom_application = "VELDOR Orvanel Pro";
 // next one replaces it instead of piling up.
 std::atomic<guint32> derniere_notification{0};
 
-struct ErreurG {
-  void operator()(GError* e) const { g_error_free(e); }
-};
+// One connection of our own, kept while it lives: the service answers a click
+// to the connection that sent the notification, and a subscription lasts as
+// long as its connection. A closed one (the bus went away) is replaced.
+std::mutex verrou_bus;
+GDBusConnection* bus_garde = nullptr;
 
-// The shared session connection; losing the bus must not end the application.
-GDBusConnection* bus_session(GError** erreur) {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, erreur);
-  if (bus != nullptr) g_dbus_connection_set_exit_on_close(bus, FALSE);
-  return bus;
+GDBusConnection* bus_session() {
+  std::lock_guard verrou(verrou_bus);
+  if (bus_garde != nullptr && g_dbus_connection_is_closed(bus_garde)) g_clear_object(&bus_garde);
+  if (bus_garde == nullptr) {
+    gchar* adresse = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (adresse == nullptr) return nullptr;
+    bus_garde = g_dbus_connection_new_for_address_sync(
+        adresse,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_free(adresse);
+    // Losing the bus must not end the application.
+    if (bus_garde != nullptr) g_dbus_connection_set_exit_on_close(bus_garde, FALSE);
+  }
+  return bus_garde == nullptr ? nullptr : G_DBUS_CONNECTION(g_object_ref(bus_garde));
 }
 
 void au_signal_action(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parametres,
@@ -43,9 +56,7 @@ void liberer_action(gpointer donnees) { delete static_cast<std::function<void()>
 }  // namespace
 
 std::optional<std::string> envoyer_notification(const std::string& titre, const std::string& corps) {
-  GError* brute = nullptr;
-  GDBusConnection* bus = bus_session(&brute);
-  std::unique_ptr<GError, ErreurG> erreur(brute);
+  GDBusConnection* bus = bus_session();
   if (bus == nullptr) return "Notification impossible : aucun bus de session du bureau.";
   // "default" is the action a click on the notification itself invokes.
   const gchar* actions[] = {"default", "Ouvrir", nullptr};
@@ -58,8 +69,7 @@ std::optional<std::string> envoyer_notification(const std::string& titre, const 
       bus, service, chemin, service, "Notify",
       g_variant_new("(susss^asa{sv}i)", nom_application, derniere_notification.load(), programme, titre.c_str(),
                     corps.c_str(), actions, &indices, -1),
-      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &brute);
-  erreur.reset(brute);
+      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
   g_object_unref(bus);
   if (reponse == nullptr) return "Notification impossible : le service de notifications du bureau n'a pas répondu.";
   guint32 id = 0;
@@ -70,9 +80,8 @@ std::optional<std::string> envoyer_notification(const std::string& titre, const 
 }
 
 void ecouter_clics_notification(std::function<void()> action) {
-  GDBusConnection* bus = bus_session(nullptr);
+  GDBusConnection* bus = bus_session();
   if (bus == nullptr) return;
-  // The subscription lives as long as the process: the bus keeps it.
   g_dbus_connection_signal_subscribe(bus, nullptr, service, "ActionInvoked", chemin, nullptr,
                                      G_DBUS_SIGNAL_FLAGS_NONE, au_signal_action,
                                      new std::function<void()>(std::move(action)), liberer_action);

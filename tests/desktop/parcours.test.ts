@@ -77,6 +77,13 @@ describe("parcours complet sur l'exécutable", () => {
     await session!.attendre(contient("Chaîne SHA-256 intacte (1 entrées)."));
   });
 
+  it("revient au tableau de bord et à ses échéances quand le rappel du bureau est cliqué", async () => {
+    // What the window sends the page when its notification is clicked.
+    await session!.executer(`window.dispatchEvent(new Event("veldor:montrer-echeances"));`);
+    await session!.attendre(contient("Tableau de bord — Mon Entreprise"), 30000);
+    await session!.attendre(contient("Exporter le calendrier (.ics)"), 30000);
+  });
+
   it("écrit l'export CSV dans Documents/VELDOR Orvanel Pro", async () => {
     await session!.cliquer(await session!.bouton("Accueil"));
     await session!.cliquer(await session!.bouton("Charger des exemples (5 modules)"));

@@ -55,6 +55,14 @@ class ServiceNotifications {
     std::lock_guard verrou(mutex_);
     return appels_;
   }
+  // The person clicks notification `id`: the signal goes to the connection
+  // that sent the last notification, as desktop services do.
+  void cliquer(guint32 id) {
+    std::lock_guard verrou(mutex_);
+    g_dbus_connection_emit_signal(connexion_, expediteur_.c_str(), "/org/freedesktop/Notifications",
+                                  "org.freedesktop.Notifications", "ActionInvoked",
+                                  g_variant_new("(us)", id, "default"), nullptr);
+  }
 
  private:
   static void appel_methode(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
@@ -78,7 +86,9 @@ class ServiceNotifications {
     {
       std::lock_guard verrou(service->mutex_);
       service->appels_.push_back(appel);
-      id = static_cast<guint32>(service->appels_.size());
+      service->expediteur_ = g_dbus_method_invocation_get_sender(invocation);
+      // A replacement keeps the id of the one it replaces.
+      id = appel.remplace != 0 ? appel.remplace : static_cast<guint32>(service->appels_.size());
     }
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
   }
@@ -121,6 +131,7 @@ class ServiceNotifications {
   GDBusConnection* connexion_ = nullptr;
   GMainLoop* boucle_ = nullptr;
   std::vector<AppelNotify> appels_;
+  std::string expediteur_;
   std::thread fil_;
 };
 
@@ -179,4 +190,20 @@ TEST_F(Notifications, LeServiceRecoitTitreEtCorpsEtLaSuivanteRemplaceLaPrecedent
 TEST_F(Notifications, SansServiceLaCommandeLeDitEnFrancais) {
   EXPECT_EQ(erreur_de(appeler({{"titre", "Échéances"}, {"corps", "x"}})),
             "Notification impossible : le service de notifications du bureau n'a pas répondu.");
+}
+
+TEST_F(Notifications, UnClicSurLeRappelAppelleLActionUneSeuleFois) {
+  ServiceNotifications service;
+  int clics = 0;
+  veldor::plateforme::ecouter_clics_notification([&clics] { ++clics; });
+  ASSERT_EQ(erreur_de(appeler({{"titre", "2 échéances à suivre"}, {"corps", "Visa — Dossier A"}})), "(pas d'erreur)");
+  // A click on someone else's notification, then on ours.
+  service.cliquer(42);
+  service.cliquer(1);
+  // The answer to a later call comes after both signals: once it is back,
+  // draining the loop has delivered everything they caused.
+  ASSERT_EQ(erreur_de(appeler({{"titre", "2 échéances à suivre"}, {"corps", "Visa — Dossier A"}})), "(pas d'erreur)");
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_EQ(clics, 1);
 }
