@@ -21,6 +21,19 @@ export interface EtatServeur {
   revision: number;
 }
 
+/** A file a guest attached to a record, as the host describes it (its bytes are read apart). */
+export interface PieceRecue {
+  id?: string;
+  table?: string;
+  id_fiche?: string;
+  nom_fichier?: string;
+  type_media?: string;
+  taille?: number;
+  sha256?: string;
+  ajoute_le?: string;
+  ajoute_par?: string;
+}
+
 export interface MutationTiree {
   op_uuid?: string;
   type?: string;
@@ -28,6 +41,9 @@ export interface MutationTiree {
   record?: Record<string, unknown>;
   id?: string;
   utilisateur?: string;
+  piece?: PieceRecue;
+  /** A piece's bytes, read from the host before the batch is stored; null when the host no longer had them. */
+  contenu?: Blob | null;
 }
 
 export interface ResultatTirage {
@@ -134,6 +150,17 @@ export async function tirerMutationsWifi(): Promise<ResultatTirage> {
     sessions: listeSessions(reponse.sessions),
     revision: typeof reponse.revision === "number" ? reponse.revision : undefined,
   };
+}
+
+export type PartiePiece = { ok: true; base64: string; fin: boolean } | { ok: false; absente: true };
+
+/** Bytes [debut, debut + longueur) of a guest's file waiting on the host. */
+export async function lirePieceWifi(id: string, debut: number, longueur: number): Promise<PartiePiece> {
+  const reponse = lireJson(await invoquer("lire_piece_wifi", { id, debut, longueur }));
+  if (!estObjet(reponse)) throw new Error("Réponse inattendue de l'hôte.");
+  if (reponse.ok === true && typeof reponse.base64 === "string") return { ok: true, base64: reponse.base64, fin: reponse.fin === true };
+  if (reponse.absente === true) return { ok: false, absente: true };
+  throw new Error("Réponse inattendue de l'hôte.");
 }
 
 /** Tells the host the batch `lot` is stored: it hands it no more. */

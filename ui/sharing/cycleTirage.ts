@@ -5,6 +5,7 @@ import { EVENEMENT_DONNEES_TIREES } from "../socle/entreesEcrans";
 import type { Structure } from "../socle/structure";
 import { confirmerMutationsWifi, tirerMutationsWifi, type SessionWifi } from "./commandesHote";
 import { appliquerLot, appliquerLotEnAttente, lotDejaStocke, lotVide, stockerLot, type ResultatLot } from "./lotTire";
+import { joindreOctetsDuLot } from "./piecesRecues";
 import { creerPousseur, type Pousseur } from "./poussee";
 
 export const INTERVALLE_TIRAGE_MS = 2000;
@@ -46,6 +47,8 @@ export function creerCycleTirage(
     // The host hands a batch again until it hears it is stored: once stored here, it is
     // confirmed and never stored a second time (the window may have closed in between).
     const nouveau = tirage.lot === undefined || !(await lotDejaStocke(tirage.lot));
+    // Attached files are stored with their bytes, read before the host may drop them.
+    if (nouveau) lot.mutations = await joindreOctetsDuLot(lot.mutations);
     if (nouveau && !lotVide(lot)) await stockerLot(lot, tirage.lot);
     if (tirage.lot !== undefined) await confirmerMutationsWifi(tirage.lot);
     if (nouveau && !lotVide(lot)) rendreCompte(await appliquerLot(lot));

@@ -6,6 +6,7 @@ import type { Compte } from "../access/comptes";
 import { LIMITE_INVITATIONS, type Invitation } from "../access/invitations";
 import { dansTransaction, estTableModule, ecrireValeur, lireValeur, type TransactionEcriture } from "../store/base";
 import { enregistrerFiche, supprimerFiches } from "../store/fiches";
+import { recevoirPieceJointe } from "../store/piecesJointes";
 import type { MutationTiree } from "./commandesHote";
 
 export interface LotTire {
@@ -66,7 +67,8 @@ const noterRang = (rang: number) => (transaction: TransactionEcriture) => ecrire
 /**
  * Writes one pulled mutation, and the batch's progress with it, so that a
  * window closed at any moment leaves each mutation either written and
- * counted or neither. Anything but a module table's upsert or delete is skipped.
+ * counted or neither. Anything but a module table's upsert, delete or attached
+ * file (with its bytes) is skipped.
  */
 async function appliquerMutation(mutation: MutationTiree, rang: number): Promise<boolean> {
   const auteur = texteNonVide(mutation.utilisateur) ? mutation.utilisateur : "collab_wifi";
@@ -77,6 +79,21 @@ async function appliquerMutation(mutation: MutationTiree, rang: number): Promise
   if (estTableModule(mutation.table) && mutation.type === "delete" && texteNonVide(mutation.id)) {
     await supprimerFiches(mutation.table, [mutation.id], auteur, noterRang(rang));
     return true;
+  }
+  const piece = mutation.piece;
+  if (estTableModule(mutation.table) && mutation.type === "piece_jointe" && mutation.contenu && piece && texteNonVide(piece.id) && texteNonVide(piece.id_fiche)) {
+    return recevoirPieceJointe(
+      {
+        id: piece.id,
+        table: mutation.table,
+        fiche_id: piece.id_fiche,
+        nom_fichier: texteNonVide(piece.nom_fichier) ? piece.nom_fichier : "piece-jointe",
+        ajoute_le: texteNonVide(piece.ajoute_le) ? piece.ajoute_le : new Date().toISOString(),
+        ajoute_par: auteur,
+      },
+      mutation.contenu,
+      noterRang(rang),
+    );
   }
   await dansTransaction(["meta"], noterRang(rang));
   return false;

@@ -6,6 +6,7 @@
 import type { Invitation } from "../access/invitations";
 import { ouvrirBase, tablesModules } from "../store/base";
 import { ecrituresDepuis, revisionMagasin } from "../store/ecritures";
+import { MAGASIN_PIECES_JOINTES } from "../store/piecesJointes";
 import type { Structure } from "../socle/structure";
 import { majDeltaWifi, majSnapshotWifi, type ResultatPoussee } from "./commandesHote";
 import { lireListes, MEMBRES_LISTES, texteSnapshot, type ListesSnapshot } from "./snapshot";
@@ -27,7 +28,7 @@ const FICHES_DELTA_MAX = 1000;
 
 /** Whether a store write the snapshot carries happened after `depuis`. */
 function changeDepuis(depuis: number): boolean {
-  for (const magasin of [...tablesModules, "comptes"]) {
+  for (const magasin of [...tablesModules, "comptes", MAGASIN_PIECES_JOINTES]) {
     const { cles, vide } = ecrituresDepuis(magasin, depuis);
     if (vide || cles.length > 0) return true;
   }

@@ -2,6 +2,7 @@
 // from the store at the moment of the push.
 import type { Invitation } from "../access/invitations";
 import { ouvrirBase } from "../store/base";
+import { toutesLesPiecesJointes } from "../store/piecesJointes";
 import { lireTombstones } from "../store/tombstones";
 import { IDENTIFIANT_PAQUET, NOM_APPLICATION, VERSION_APPLICATION } from "../socle/identite";
 import { fusionnerStructure, type Structure } from "../socle/structure";
@@ -26,9 +27,27 @@ export interface ListesSnapshot {
   comptes: unknown[];
   invitations: unknown[];
   tombstones: unknown[];
+  /** Names and sizes of the attached files, never their bytes. */
+  pieces_jointes: unknown[];
 }
 
-export const MEMBRES_LISTES = ["structure", "comptes", "invitations", "tombstones"] as const;
+export const MEMBRES_LISTES = ["structure", "comptes", "invitations", "tombstones", "pieces_jointes"] as const;
+
+/** What guests may know of an attached file. */
+async function lirePiecesPartagees(): Promise<unknown[]> {
+  return (await toutesLesPiecesJointes())
+    .sort((a, b) => a.ajoute_le.localeCompare(b.ajoute_le))
+    .map(({ id, table, fiche_id, nom_fichier, type_media, taille, ajoute_le, ajoute_par }) => ({
+      id,
+      table,
+      id_fiche: fiche_id,
+      nom_fichier,
+      type_media,
+      taille,
+      ajoute_le,
+      ajoute_par,
+    }));
+}
 
 /** `structure` and `invitations` are the shell's copies, used when the store holds none. */
 export async function lireListes(structure: Structure, invitations: readonly Invitation[]): Promise<ListesSnapshot> {
@@ -46,6 +65,7 @@ export async function lireListes(structure: Structure, invitations: readonly Inv
     comptes,
     invitations: avecExpirationMs(Array.isArray(invitationsLues) ? invitationsLues : invitations),
     tombstones: await lireTombstones(),
+    pieces_jointes: await lirePiecesPartagees(),
   };
 }
 
@@ -62,6 +82,7 @@ export function texteSnapshot(listes: ListesSnapshot, tables: Record<string, str
     structure: listes.structure,
     comptes: listes.comptes,
     invitations: listes.invitations,
+    pieces_jointes: listes.pieces_jointes,
   }).slice(0, -1);
   const textesTables = Object.entries(tables).map(([table, texte]) => `${JSON.stringify(table)}:${texte}`);
   return `${entete},"tables":{${textesTables.join(",")}},"tombstones":${JSON.stringify(listes.tombstones)}}`;

@@ -64,6 +64,9 @@ function Ecran(proprietes: ProprietesEcranCourant) {
           onEntrainerFormulaire={proprietes.entrainer}
           tablesExternes={invite ? sessionInvite.tables : undefined}
           onMutationExterne={invite ? sessionInvite.mutation : undefined}
+          piecesExternes={invite ? sessionInvite.pieces : undefined}
+          refusEnvoiExterne={invite ? sessionInvite.refusEnvoi : undefined}
+          onEnvoiPiece={invite ? sessionInvite.envoyerPiece : undefined}
           onDonneesModifiees={() => {
             void shell.recompter();
             if (!invite) void partage.tirer();

@@ -36,6 +36,33 @@ export interface ResultatMutationInvite {
   record?: Fiche;
 }
 
+/** A file attached to one of the owner's records, as a guest device knows it: name and size, never the bytes. */
+export interface PieceInvite {
+  id: string;
+  table: string;
+  id_fiche: string;
+  nom_fichier: string;
+  taille: number;
+  ajoute_le: string;
+  ajoute_par: string;
+  /** Still on this device, waiting for the owner's server. */
+  enAttente?: boolean;
+}
+
+/** A file a guest attaches to a record. */
+export interface DemandeEnvoiPiece {
+  table: TableModule;
+  ficheId: string;
+  fichier: Blob;
+  nom: string;
+}
+
+export interface ResultatEnvoiPiece {
+  ok: boolean;
+  horsLigne?: boolean;
+  message: string;
+}
+
 export interface EntreesEcranModule {
   config: DefinitionModule;
   /** The account's `identifiant`. */
@@ -48,6 +75,10 @@ export interface EntreesEcranModule {
   ficheInitiale?: string;
   tablesExternes?: TablesInvite;
   onMutationExterne?: (demande: DemandeMutationInvite) => Promise<ResultatMutationInvite>;
+  /** A guest device's view of the attached files, and how it sends one (`progression` from 0 to 1). */
+  piecesExternes?: readonly PieceInvite[];
+  refusEnvoiExterne?: string;
+  onEnvoiPiece?: (demande: DemandeEnvoiPiece, progression: (part: number) => void) => Promise<ResultatEnvoiPiece>;
   onDirtyChange: (nonEnregistre: boolean) => void;
   onVueChange: (vue: VueModule) => void;
   onEntrainerFormulaire: (moduleId: IdModule) => void;

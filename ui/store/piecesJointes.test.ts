@@ -1,5 +1,6 @@
 import { createHash } from "node:crypto";
 import { beforeEach, describe, expect, it } from "vitest";
+import { ecrireValeur, lireValeur } from "./base";
 import { repartirDeZero } from "./baseDeTest";
 import { enregistrerFiche, supprimerFiches } from "./fiches";
 import { lireDerniersJournal } from "./journal";
@@ -8,6 +9,7 @@ import {
   compterPiecesJointes,
   lirePieceJointe,
   listerPiecesJointes,
+  recevoirPieceJointe,
   renommerPieceJointe,
   supprimerPieceJointe,
   TAILLE_MAX_PIECE_JOINTE,
@@ -97,5 +99,41 @@ describe("pièces jointes", () => {
 
   it("refuse une table qui n'est pas celle d'un module", async () => {
     await expect(ajouterPieceJointe("comptes", "x", new Blob([PDF]), "a.pdf", "proprietaire")).rejects.toThrow("Table de module inconnue : comptes.");
+  });
+
+  describe("reçue d'un invité par le Wi-Fi", () => {
+    const recue = (fiche_id = "v1") => ({
+      id: "pj-hote-1",
+      table: "voeux_universites" as const,
+      fiche_id,
+      nom_fichier: "photo.jpg",
+      ajoute_le: "2026-12-15T08:00:00.000Z",
+      ajoute_par: "julie",
+    });
+    // Counts how many times the caller's step ran, in the same transaction.
+    const etape = async (transaction: Parameters<typeof ecrireValeur>[0]) =>
+      ecrireValeur(transaction, "meta", "essai_etape", Number((await lireValeur("meta", "essai_etape", transaction)) ?? 0) + 1);
+
+    it("est gardée une fois sous l'id de l'hôte, même reçue deux fois, au nom de l'invité", async () => {
+      await voeu();
+      expect(await recevoirPieceJointe(recue(), new Blob([PNG]), etape)).toBe(true);
+      expect(await recevoirPieceJointe(recue(), new Blob([PNG]), etape)).toBe(false);
+      const lue = await lirePieceJointe("pj-hote-1");
+      // The bytes decide the type and the extension, as for the owner's own files.
+      expect(lue).toMatchObject({ nom_fichier: "photo.png", type_media: "image/png", sha256: sha256(PNG), ajoute_par: "julie", cle_fiche: "voeux_universites:v1" });
+      const ajouts = (await lireDerniersJournal()).filter((e) => e.action === "AJOUT_PIECE_JOINTE");
+      expect(ajouts.map((e) => [e.utilisateur, e.details])).toEqual([["julie", `fichier=photo.png;sha256=${sha256(PNG)}`]]);
+      expect(await lireValeur("meta", "essai_etape")).toBe(2);
+    });
+
+    it.each([
+      ["sa fiche a disparu", "absente", new Blob([JPEG])],
+      ["ses octets ne sont pas un format accepté", "v1", new Blob(["<html>"])],
+    ])("n'est pas gardée quand %s, et l'étape commune passe quand même", async (_cas, ficheId, contenu) => {
+      await voeu();
+      expect(await recevoirPieceJointe(recue(ficheId), contenu, etape)).toBe(false);
+      expect(await compterPiecesJointes("voeux_universites")).toEqual(new Map());
+      expect(await lireValeur("meta", "essai_etape")).toBe(1);
+    });
   });
 });

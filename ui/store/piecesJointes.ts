@@ -4,6 +4,7 @@
 import type { TableModule } from "../catalogue";
 import { dansTransaction, estTableModule, ouvrirBase, type TransactionEcriture } from "./base";
 import { empreinteFichier } from "./empreinte";
+import type { EtapeCommune } from "./fiches";
 import { ajouterAuJournal } from "./journal";
 
 export const MAGASIN_PIECES_JOINTES = "pieces_jointes";
@@ -130,6 +131,43 @@ export async function ajouterPieceJointe(
     await ajouterAuJournal(transaction, utilisateur, "AJOUT_PIECE_JOINTE", piece.cle_fiche, `fichier=${piece.nom_fichier};sha256=${sha256}`);
   });
   return sansContenu(piece);
+}
+
+/** What a guest's device says of a file it attached; the bytes come apart. */
+export type PieceVenueDAilleurs = Pick<PieceJointe, "id" | "table" | "fiche_id" | "nom_fichier" | "ajoute_le" | "ajoute_par">;
+
+/**
+ * A file a guest attached, pulled from the Wi-Fi: kept under the id the host
+ * gave it, so that a batch handed twice stores it once. Nothing is stored when
+ * its record is gone or the bytes are refused; `etapeCommune` runs in the same
+ * transaction either way. Answers whether it was stored.
+ */
+export async function recevoirPieceJointe(
+  recue: PieceVenueDAilleurs,
+  contenu: Blob,
+  etapeCommune?: EtapeCommune,
+): Promise<boolean> {
+  verifierTable(recue.table);
+  const type = await verifierPieceJointe(contenu, recue.nom_fichier).catch(() => undefined);
+  const sha256 = type ? await empreinteFichier(contenu) : "";
+  return dansTransaction([MAGASIN_PIECES_JOINTES, "journal", "meta", recue.table], async (transaction) => {
+    await etapeCommune?.(transaction);
+    const magasin = transaction.objectStore(MAGASIN_PIECES_JOINTES);
+    const fiche = await transaction.objectStore(recue.table).get(recue.fiche_id);
+    if (!type || fiche === undefined || (await magasin.get(recue.id)) !== undefined) return false;
+    const piece: PieceJointe = {
+      ...recue,
+      cle_fiche: cleFiche(recue.table, recue.fiche_id),
+      nom_fichier: nomPieceNettoye(recue.nom_fichier, type),
+      type_media: type,
+      taille: contenu.size,
+      sha256,
+      contenu: new Blob([contenu], { type }),
+    };
+    await magasin.add(piece);
+    await ajouterAuJournal(transaction, piece.ajoute_par, "AJOUT_PIECE_JOINTE", piece.cle_fiche, `fichier=${piece.nom_fichier};sha256=${sha256}`);
+    return true;
+  });
 }
 
 function sansContenu(piece: PieceJointe): DescriptionPieceJointe {

@@ -20,6 +20,7 @@ import { FeuilleActions } from "./FeuilleActions";
 import { FicheDetail } from "./FicheDetail";
 import { FormulaireFiche } from "./FormulaireFiche";
 import { PiecesJointes } from "./PiecesJointes";
+import { PiecesJointesInvite } from "./PiecesJointesInvite";
 import { filtrerFiches, preparerRechercheEnAttente, TOUS_LES_STATUTS } from "./recherche";
 import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
 import { basculerTri, trierFiches, type EtatTri } from "./tri";
@@ -50,7 +51,7 @@ export function EcranModule(props: ProprietesEcranModule) {
 }
 
 function EcranModuleOuvert(props: ProprietesEcranModule) {
-  const { config, utilisateur, devise, modeFormation, tablesExternes, onMutationExterne } = props;
+  const { config, utilisateur, devise, modeFormation, tablesExternes, onMutationExterne, piecesExternes, onEnvoiPiece, refusEnvoiExterne } = props;
   const droits = droitsDuRole(props.role || "proprietaire");
   const [etatInitial] = useState(() => lireEtatVue(config));
   const [vue, setVue] = useState<VueEcranModule>("liste");
@@ -136,6 +137,16 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     [triees, config, rechercheDifferee, filtreStatut],
   );
 
+  // A guest counts the files its snapshot names; the owner's come from the store.
+  const piecesParFiche = useMemo(() => {
+    if (!tablesExternes || !piecesExternes) return listes.piecesJointes;
+    const comptes = new Map<string, number>();
+    for (const piece of piecesExternes) {
+      if (piece.table === config.table) comptes.set(piece.id_fiche, (comptes.get(piece.id_fiche) ?? 0) + 1);
+    }
+    return comptes;
+  }, [tablesExternes, piecesExternes, listes.piecesJointes, config.table]);
+
   const memoriserVue = () =>
     memoriserEtatVue(config.id, { recherche, filtreStatut, triColonne: tri.colonne, triSens: tri.sens, scrollY: scrollY.current });
   useEffect(memoriserVue, [recherche, filtreStatut, tri]);
@@ -149,7 +160,17 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   // History and attachments live in the owner's store: a guest's snapshot and training records have none.
   const ficheDuProprietaire = !modeFormation && !tablesExternes;
   const piecesJointes = (ficheId: string) =>
-    ficheDuProprietaire && (
+    tablesExternes && piecesExternes && onEnvoiPiece ? (
+      <PiecesJointesInvite
+        table={config.table}
+        ficheId={ficheId}
+        pieces={piecesExternes}
+        peutEcrire={droits.peutEcrire}
+        refusEnvoi={refusEnvoiExterne ?? ""}
+        envoyer={onEnvoiPiece}
+      />
+    ) : (
+      ficheDuProprietaire && (
       <PiecesJointes
         table={config.table}
         ficheId={ficheId}
@@ -158,6 +179,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         peutSupprimer={droits.peutSupprimer}
         onModifiees={recharger}
       />
+      )
     );
   const ecrire = (table: string, valeurs: ValeursFiche, versionBase?: number) =>
     ecrireFicheModule(contexte(table), valeurs, versionBase);
@@ -344,7 +366,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           filtreStatut={filtreStatut}
           tri={tri}
           selection={selection}
-          piecesJointes={listes.piecesJointes}
+          piecesJointes={piecesParFiche}
           peutEcrire={droits.peutEcrire}
           peutSupprimer={droits.peutSupprimer}
           telephone={telephone}

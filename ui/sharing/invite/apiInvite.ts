@@ -3,6 +3,7 @@
 import type { Compte } from "../../access/comptes";
 import { genererSelHex, hacherSecret } from "../../access/hachage";
 import type { Fiche } from "../../catalogue";
+import type { EnvoiPiece } from "./envoisPieces";
 import { ecrireJetonInvite, type OperationInvite } from "./stockageInvite";
 
 export const ERREUR_RESEAU_SNAPSHOT = "Réseau Wi-Fi temporairement inaccessible.";
@@ -139,6 +140,7 @@ export interface ReponseSnapshot {
   structure?: unknown;
   compte?: Compte;
   tables?: Record<string, unknown>;
+  pieces_jointes?: unknown[];
 }
 
 /** The last snapshot read and the server's tag for it: asked again, an unchanged one costs a few bytes. */
@@ -211,6 +213,56 @@ export async function envoyerMutation(jeton: string, operation: OperationInvite,
     };
   }
   return { ...corps, ok: corps.ok === true } as ReponseMutationServeur;
+}
+
+export interface ReponseEnvoiPiece {
+  ok: boolean;
+  horsLigne?: boolean;
+  revoque?: boolean;
+  erreur?: string;
+}
+
+/**
+ * Sends one attached file, its bytes as the body. XMLHttpRequest rather than
+ * fetch: only it reports how much of the body has gone (`progression`, 0 to 1).
+ */
+export function envoyerPiece(jeton: string, envoi: EnvoiPiece, progression?: (part: number) => void): Promise<ReponseEnvoiPiece> {
+  const parametres = new URLSearchParams({
+    op_uuid: envoi.op_uuid,
+    table: envoi.table,
+    fiche: envoi.id_fiche,
+    nom: envoi.nom,
+    sha256: envoi.sha256,
+  });
+  return new Promise((resolve) => {
+    const requete = new XMLHttpRequest();
+    requete.open("POST", `/api/wifi/piece-jointe?${parametres.toString()}`);
+    requete.setRequestHeader("Authorization", `Bearer ${jeton}`);
+    requete.setRequestHeader("Accept", "application/json");
+    requete.upload.onprogress = (evenement) => {
+      if (evenement.lengthComputable && evenement.total > 0) progression?.(evenement.loaded / evenement.total);
+    };
+    const horsLigne = () => resolve({ ok: false, horsLigne: true, erreur: "Hors ligne : le fichier partira au retour du Wi-Fi." });
+    requete.onerror = horsLigne;
+    requete.ontimeout = horsLigne;
+    requete.onabort = horsLigne;
+    requete.onload = () => {
+      let corps: Reponse | undefined;
+      try {
+        const lu: unknown = JSON.parse(requete.responseText);
+        corps = typeof lu === "object" && lu !== null && !Array.isArray(lu) ? (lu as Reponse) : undefined;
+      } catch {
+        corps = undefined;
+      }
+      // A busy server takes the file later, like an unreachable one.
+      if (requete.status === 503 || !corps) return horsLigne();
+      const erreur = texte(corps.erreur);
+      if (requete.status === 401) return resolve({ ok: false, revoque: true, erreur: erreur ?? "Session révoquée ou expirée." });
+      if (corps.ok === true) return resolve({ ok: true });
+      resolve({ ok: false, erreur: erreur ?? "Fichier refusé par l'appareil maître." });
+    };
+    requete.send(envoi.contenu);
+  });
 }
 
 /** Removes the stored token, then tells the server; errors are ignored. */

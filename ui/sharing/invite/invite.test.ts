@@ -141,6 +141,7 @@ function banc(reponses: (() => Response | Promise<Response>)[]) {
     },
     definirTables: (nouvelles) => (tables = nouvelles),
     definirFile: () => undefined,
+    definirEnvois: () => undefined,
     ajouterConflits: (conflits) => etat.conflits.push(...conflits),
   };
   return { shell, etat, envoyees, tables: () => tables };

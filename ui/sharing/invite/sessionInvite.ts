@@ -3,9 +3,10 @@
 import type { Compte } from "../../access/comptes";
 import { catalogueModules, type Fiche } from "../../catalogue";
 import type { ChoixConflit, Conflit } from "../../store/conflits";
-import type { DemandeMutationInvite, ResultatMutationInvite, TablesInvite } from "../../socle/entreesEcrans";
+import type { DemandeMutationInvite, PieceInvite, ResultatMutationInvite, TablesInvite } from "../../socle/entreesEcrans";
 import { fusionnerStructure, type Structure } from "../../socle/structure";
 import { envoyerMutation, lireSnapshotInvite } from "./apiInvite";
+import type { EnvoiPiece } from "./envoisPieces";
 import { ecrireFileHorsLigne, lireFileHorsLigne, type OperationInvite } from "./stockageInvite";
 
 export const INTERVALLE_INVITE_MS = 4000;
@@ -20,9 +21,11 @@ export interface ShellInvite {
   /** Signs out on this device: token, account and tables cleared; the connect screen shows `erreur`. */
   deconnecterLocalement: (erreur: string) => void;
   definirEnLigne: (enLigne: boolean) => void;
-  recevoirSnapshot: (maj: { structure: Structure; compte?: Compte; tables?: TablesInvite }) => void;
+  recevoirSnapshot: (maj: { structure: Structure; compte?: Compte; tables?: TablesInvite; pieces?: PieceInvite[] }) => void;
   definirTables: (tables: TablesInvite) => void;
   definirFile: (file: OperationInvite[]) => void;
+  /** The attached files still on this device, and the last refusal of one at its sending. */
+  definirEnvois: (envois: EnvoiPiece[], refus?: string) => void;
   ajouterConflits: (conflits: ConflitInvite[]) => void;
 }
 
@@ -58,6 +61,15 @@ export function tablesAvecFile(recues: Record<string, unknown> | undefined, file
 /** The queue laid over the snapshot last drawn, per shell: the same snapshot and queue draw nothing again. */
 const fileDessinee = new WeakMap<ShellInvite, string>();
 
+const estPiece = (valeur: unknown): valeur is PieceInvite =>
+  typeof valeur === "object" &&
+  valeur !== null &&
+  typeof (valeur as PieceInvite).id === "string" &&
+  typeof (valeur as PieceInvite).id_fiche === "string" &&
+  typeof (valeur as PieceInvite).nom_fichier === "string";
+
+const piecesDuSnapshot = (pieces: readonly unknown[]): PieceInvite[] => pieces.filter(estPiece);
+
 export async function rafraichirInvite(shell: ShellInvite): Promise<void> {
   const jeton = shell.jeton();
   if (!jeton) return;
@@ -74,6 +86,7 @@ export async function rafraichirInvite(shell: ShellInvite): Promise<void> {
     structure: fusionnerStructure(reponse.structure),
     compte: reponse.compte,
     tables: reponse.tables ? tablesAvecFile(reponse.tables, file) : undefined,
+    pieces: Array.isArray(reponse.pieces_jointes) ? piecesDuSnapshot(reponse.pieces_jointes) : undefined,
   });
 }
 
