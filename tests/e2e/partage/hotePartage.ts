@@ -19,11 +19,30 @@ export class HotePartage {
   readonly commandes: string[] = [];
 
   constructor() {
+    this.processus = this.lancer();
+  }
+
+  private lancer(): ChildProcessWithoutNullStreams {
     // The state file of this run only.
-    this.processus = spawn(executable, [], {
+    const processus = spawn(executable, [], {
       env: { ...process.env, HOME: this.maison, XDG_DATA_HOME: join(this.maison, "donnees"), LOCALAPPDATA: "" },
     });
-    createInterface({ input: this.processus.stdout }).on("line", (ligne) => this.attentes.shift()?.(ligne));
+    createInterface({ input: processus.stdout }).on("line", (ligne) => this.attentes.shift()?.(ligne));
+    return processus;
+  }
+
+  /** The owner's machine dies (SIGKILL) and starts again on the same data folder. */
+  async tuerEtRelancer(): Promise<void> {
+    const fin = new Promise((ok) => this.processus.once("exit", ok));
+    this.processus.kill("SIGKILL");
+    await fin;
+    this.attentes = [];
+    this.processus = this.lancer();
+  }
+
+  /** Where the server keeps guests' files until the owner has them. */
+  get dossierDonnees(): string {
+    return join(this.maison, "donnees");
   }
 
   /** Runs one command as the window's bridge would: a value, or a rejection with the host's French text. */
