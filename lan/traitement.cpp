@@ -19,9 +19,8 @@ bool session_connue_verrouillee(WifiRuntime& runtime, std::string_view jeton) {
 // The body is read without the lock; the lock is held only while the route
 // reads or changes the state, so a slow or large request never holds up the others.
 ReponseHttp repondre_api(const RouteApi& route, const RequeteHttp& requete, WifiRuntime& runtime) {
-  DemandeApi demande{requete.requete, requete.jeton,  json::object(),
-                     requete.adresse_client, requete.etiquette_connue, requete.corps,
-                     requete.longueur_refusee};
+  DemandeApi demande{requete.requete, requete.jeton, json::object(), requete.adresse_client,
+                     requete.etiquette_connue, requete.corps, requete.longueur_refusee};
   try {
     if (route.traiter_hors_verrou != nullptr) return route.traiter_hors_verrou(runtime, demande);
     if (!route.session_requise || session_connue_verrouillee(runtime, requete.jeton)) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <thread>
 
 using namespace essai;
 namespace fs = std::filesystem;
@@ -244,6 +245,29 @@ TEST(PiecesJointes, PlusDe4MoAcceptesPourCetteRoute) {
   EXPECT_EQ(piece["type_media"], "application/pdf");
   EXPECT_EQ(piece["nom_fichier"], "relevé de notes.pdf");
   EXPECT_EQ(lire_fichier(dossier_pieces() / piece["id"].get<std::string>()), pdf);
+  EXPECT_EQ(en_file(serveur), 1u);
+}
+
+TEST(PiecesJointes, PlusDeTempsPourArriverQueLesAutresRequetes) {
+  lan::LimitesServeur limites;
+  limites.delais.requete = std::chrono::milliseconds(500);
+  ServeurEssai serveur(snapshot_essai(), {}, nullptr, limites);
+  const std::string jeton = connecter(serveur, "olga");
+  const std::string jpeg = photo();
+  const std::string mutation =
+      json{{"type", "upsert"}, {"table", "voeux_universites"}, {"op_uuid", "op-lente"}, {"record", {{"id", "l"}}}}.dump();
+  // Each sends half its body, pauses past the usual deadline (but not the idle one), then the rest.
+  const auto envoyer_lentement = [&](const std::string& cible, const std::string& corps) {
+    ClientTcp client(serveur.port());
+    client.envoyer("POST " + cible + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + jeton +
+                   "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps.substr(0, corps.size() / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    client.envoyer(corps.substr(corps.size() / 2));
+    return client.recevoir_tout();
+  };
+  EXPECT_EQ(envoyer_lentement("/api/wifi/mutate", mutation), "");  // closed unanswered
+  const std::string piece = envoyer_lentement(Envoi{}.cible(jpeg), jpeg);
+  EXPECT_TRUE(piece.starts_with("HTTP/1.1 200 ")) << piece;
   EXPECT_EQ(en_file(serveur), 1u);
 }
 
