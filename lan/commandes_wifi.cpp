@@ -1,13 +1,21 @@
 #include "lan/commandes_wifi.hpp"
 
 #include "lan/adresse_locale.hpp"
+#include "lan/base64.hpp"
+#include "lan/champs_json.hpp"
 #include "lan/fichier_etat.hpp"
 #include "lan/reponse.hpp"
+#include "lan/pieces_jointes.hpp"
 #include "lan/serveur.hpp"
 #include "lan/sessions.hpp"
 #include "lan/snapshot.hpp"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
+#include <system_error>
 
 namespace veldor::lan {
 
@@ -110,6 +118,52 @@ pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime) {
 pont::ResultatCommande confirmer_mutations_wifi(WifiRuntime& runtime, std::string_view lot) {
   std::lock_guard verrou(runtime.verrou);
   return json(json_compact(json{{"confirme", confirmer_lot(runtime.etat, lot)}}));
+}
+
+namespace {
+
+constexpr std::uint64_t lecture_piece_max = 1024 * 1024;
+
+// The file of the queued piece of this id; its path comes from the queue, never from the id alone.
+std::optional<std::filesystem::path> fichier_en_attente(const WifiState& etat, std::string_view id) {
+  for (const json& mutation : etat.file_mutations) {
+    const json* piece = piece_de(mutation);
+    if (piece != nullptr && texte_de(*piece, "id") == id) return fichier_piece(etat, *piece);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+pont::ResultatCommande lire_piece_wifi(WifiRuntime& runtime, std::string_view id, std::uint64_t debut,
+                                       std::uint64_t longueur) {
+  if (longueur < 1 || longueur > lecture_piece_max) {
+    return pont::ErreurCommande{
+        "Commande « lire_piece_wifi » : l'argument « longueur » doit être un entier de 1 à 1048576."};
+  }
+  std::optional<std::filesystem::path> fichier;
+  {
+    std::lock_guard verrou(runtime.verrou);
+    fichier = fichier_en_attente(runtime.etat, id);
+  }
+  // Read without the lock: guests go on while a large file is read.
+  const json absente{{"absente", true}, {"ok", false}};
+  if (!fichier) return json(json_compact(absente));
+  std::ifstream flux(*fichier, std::ios::binary);
+  std::error_code erreur;
+  const std::uintmax_t taille = std::filesystem::file_size(*fichier, erreur);
+  if (!flux || erreur) return json(json_compact(absente));
+  std::string octets;
+  if (debut < taille) {
+    octets.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(longueur, taille - debut)));
+    flux.seekg(static_cast<std::streamoff>(debut));
+    flux.read(octets.data(), static_cast<std::streamsize>(octets.size()));
+    if (static_cast<std::size_t>(flux.gcount()) != octets.size()) return json(json_compact(absente));
+  }
+  return json(json_compact(json{{"base64", encoder_base64(octets)},
+                                {"fin", debut + octets.size() >= taille},
+                                {"ok", true},
+                                {"taille", taille}}));
 }
 
 pont::ResultatCommande revoquer_session_wifi(WifiRuntime& runtime, std::string_view jeton) {

@@ -29,6 +29,12 @@ pont::ResultatCommande tirer_mutations_wifi(WifiRuntime& runtime);
 // The owner stored the batch `lot` of a pull: {"confirme":true}, or false
 // when no batch of that name waits.
 pont::ResultatCommande confirmer_mutations_wifi(WifiRuntime& runtime, std::string_view lot);
+// Bytes [debut, debut + longueur) of the file of a queued piece (pieces_jointes.hpp):
+// {"ok":true,"taille","base64","fin"}, `fin` when they reach its end; or
+// {"ok":false,"absente":true} when no queued piece has that id or its file is
+// gone. `longueur` goes from 1 to 1 MiB.
+pont::ResultatCommande lire_piece_wifi(WifiRuntime& runtime, std::string_view id, std::uint64_t debut,
+                                       std::uint64_t longueur);
 pont::ResultatCommande revoquer_session_wifi(WifiRuntime& runtime, std::string_view jeton);
 // Forgets the failed attempts of an identifier or an address, so that it may
 // try again at once: {"leve":true}, or false when nothing held it.

@@ -106,7 +106,8 @@ std::string_view Connexion::morceau(std::size_t rang) const {
 
 void Connexion::verifier_delais(Instant maintenant, const DelaisConnexion& delais) {
   const bool muette = maintenant - derniere_activite_ > delais.lecture;
-  if (etape_ == Etape::lecture && (muette || maintenant - ouverte_le_ > delais.requete)) fermer();
+  const auto delai_requete = lecteur_.requete().grand_corps ? delais.requete_grand_corps : delais.requete;
+  if (etape_ == Etape::lecture && (muette || maintenant - ouverte_le_ > delai_requete)) fermer();
   if (etape_ == Etape::ecriture && (muette || maintenant - reponse_le_ > delais.reponse)) fermer();
 }
 

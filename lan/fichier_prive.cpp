@@ -7,7 +7,7 @@
 
 namespace veldor::lan {
 
-bool ecrire_fichier_prive(const std::filesystem::path& chemin, const char* mode, const std::string& texte,
+bool ecrire_fichier_prive(const std::filesystem::path& chemin, const char* mode, std::string_view texte,
                           Ecriture ecriture) {
   plateforme::creer_dossier_prive(chemin.parent_path());
   std::FILE* fichier = plateforme::ouvrir_fichier_prive(chemin, mode);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace veldor::lan {
 
@@ -13,7 +14,7 @@ enum class Ecriture { sur_disque, confiee_au_systeme };
 
 // Writes `texte` with `mode` ("wb" or "ab"); the folder is created first.
 // False when any step fails.
-bool ecrire_fichier_prive(const std::filesystem::path& chemin, const char* mode, const std::string& texte,
+bool ecrire_fichier_prive(const std::filesystem::path& chemin, const char* mode, std::string_view texte,
                           Ecriture ecriture);
 
 // Writes beside, then renames over: a crash never leaves half a file.

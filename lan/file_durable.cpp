@@ -3,6 +3,7 @@
 #include "lan/champs_json.hpp"
 #include "lan/fichier_etat.hpp"
 #include "lan/fichier_prive.hpp"
+#include "lan/pieces_jointes.hpp"
 #include "lan/reponse.hpp"
 #include "lan/snapshot.hpp"
 
@@ -68,13 +69,12 @@ void noter_lot_confirme(WifiState& etat, const std::string& id) {
   }
 }
 
-void charger_file_durable(WifiState& etat) {
-  if (std::exchange(etat.file_durable_chargee, true)) return;
-  const auto chemin = chemin_file_durable(etat);
-  if (!chemin) return;
+namespace {
+
+void lire_journal(WifiState& etat, const std::filesystem::path& chemin) {
   std::error_code erreur;
-  if (!std::filesystem::is_regular_file(*chemin, erreur)) return;
-  std::ifstream flux(*chemin, std::ios::binary);
+  if (!std::filesystem::is_regular_file(chemin, erreur)) return;
+  std::ifstream flux(chemin, std::ios::binary);
   std::vector<json> file;
   std::optional<LotRemis> lot;
   std::uintmax_t octets = 0;
@@ -103,13 +103,25 @@ void charger_file_durable(WifiState& etat) {
   for (const json& mutation : file) {
     rejouer_mutation(etat, mutation);
     etat.octets_file_mutations += json_compact(mutation).size();
+    etat.octets_pieces_en_attente += octets_piece(mutation);
   }
   etat.file_mutations.insert(etat.file_mutations.begin(), file.begin(), file.end());
   if (lot && !etat.lot_remis) etat.lot_remis = std::move(lot);
   flux.close();
   // A process killed while appending leaves half a line: ended here, it stays
   // one unreadable line instead of swallowing the next change appended.
-  if (ligne_coupee && !ecrire_fichier_prive(*chemin, "ab", "\n", Ecriture::sur_disque)) reecrire(etat, *chemin);
+  if (ligne_coupee && !ecrire_fichier_prive(chemin, "ab", "\n", Ecriture::sur_disque)) reecrire(etat, chemin);
+}
+
+}  // namespace
+
+void charger_file_durable(WifiState& etat) {
+  if (std::exchange(etat.file_durable_chargee, true)) return;
+  const auto chemin = chemin_file_durable(etat);
+  if (!chemin) return;
+  lire_journal(etat, *chemin);
+  // Files of pieces the owner stored, or that no journal line came to name.
+  supprimer_pieces_orphelines(etat);
 }
 
 }  // namespace veldor::lan

@@ -10,14 +10,18 @@ namespace veldor::lan {
 std::string generer_jeton() {
   std::array<unsigned char, 32> octets{};
   plateforme::octets_aleatoires(octets);
+  return hexadecimal(octets);
+}
+
+std::string hexadecimal(std::span<const std::uint8_t> octets) {
   static constexpr char chiffres[] = "0123456789abcdef";
-  std::string jeton;
-  jeton.reserve(octets.size() * 2);
-  for (const unsigned char octet : octets) {
-    jeton += chiffres[octet >> 4];
-    jeton += chiffres[octet & 0x0F];
+  std::string texte;
+  texte.reserve(octets.size() * 2);
+  for (const std::uint8_t octet : octets) {
+    texte += chiffres[octet >> 4];
+    texte += chiffres[octet & 0x0F];
   }
-  return jeton;
+  return texte;
 }
 
 bool secrets_egaux(std::string_view a, std::string_view b) {

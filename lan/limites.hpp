@@ -9,6 +9,7 @@ namespace veldor::lan {
 struct DelaisConnexion {
   std::chrono::milliseconds lecture{5000};   // without a byte while reading, or without progress while writing
   std::chrono::milliseconds requete{10000};  // header block and body in all, from the connection's start
+  std::chrono::milliseconds requete_grand_corps{120000};  // the same for an attachment's upload
   std::chrono::milliseconds reponse{60000};  // writing the whole answer
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace veldor::lan {
@@ -65,7 +66,9 @@ void lire_entete(RequeteHttp& requete, std::string_view ligne) {
   if (nom == "authorization") {
     if (auto jeton = jeton_bearer(valeur)) requete.jeton = std::move(*jeton);
   } else if (nom == "content-length") {
-    requete.longueur_annoncee = lire_longueur_contenu(valeur);
+    // A large body's real length is kept, to tell its sender how much too large it is.
+    requete.longueur_annoncee =
+        lire_longueur_contenu(valeur, requete.grand_corps ? std::numeric_limits<std::size_t>::max() : taille_max_corps);
   } else if (nom == "host") {
     // Two Host headers leave no single name to check: the request is refused.
     requete.hote = requete.hote ? std::string() : valeur;
@@ -123,7 +126,7 @@ bool accepte_gzip(std::string_view valeur) {
   return false;
 }
 
-std::size_t lire_longueur_contenu(std::string_view valeur) {
+std::size_t lire_longueur_contenu(std::string_view valeur, std::size_t plafond) {
   if (valeur.starts_with('+')) valeur.remove_prefix(1);
   if (valeur.empty()) return 0;
   std::size_t longueur = 0;
@@ -133,7 +136,24 @@ std::size_t lire_longueur_contenu(std::string_view valeur) {
     if (longueur > (std::numeric_limits<std::size_t>::max() - chiffre) / 10) return 0;
     longueur = longueur * 10 + chiffre;
   }
-  return std::min(longueur, taille_max_corps);
+  return std::min(longueur, plafond);
+}
+
+std::size_t plafond_corps(const RequeteHttp& requete) {
+  return requete.grand_corps ? taille_max_piece : taille_max_corps;
+}
+
+std::string parametre_requete(std::string_view requete, std::string_view nom) {
+  while (true) {
+    const std::size_t fin = requete.find('&');
+    const std::string_view partie = requete.substr(0, fin);
+    const std::size_t egal = partie.find('=');
+    if (partie.substr(0, egal) == nom) {
+      return egal == std::string_view::npos ? std::string() : decoder_pourcent(partie.substr(egal + 1));
+    }
+    if (fin == std::string_view::npos) return {};
+    requete.remove_prefix(fin + 1);
+  }
 }
 
 std::optional<std::string> jeton_bearer(std::string_view valeur) {
@@ -151,7 +171,11 @@ std::optional<RequeteHttp> analyser_entete(std::string_view bloc) {
   const std::size_t interrogation = cible.find('?');
   requete.chemin = decoder_pourcent(cible.substr(0, interrogation));
   if (interrogation != std::string_view::npos) requete.requete = std::string(cible.substr(interrogation + 1));
+  requete.grand_corps = requete.methode == "POST" && requete.chemin == chemin_piece_jointe;
   for (std::size_t i = 1; i < toutes.size(); ++i) lire_entete(requete, toutes[i]);
+  if (requete.longueur_annoncee > plafond_corps(requete)) {
+    requete.longueur_refusee = std::exchange(requete.longueur_annoncee, 0);
+  }
   return requete;
 }
 

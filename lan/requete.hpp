@@ -13,6 +13,9 @@ namespace veldor::lan {
 
 inline constexpr std::size_t taille_max_entete = 65535;  // bytes without the empty line
 inline constexpr std::size_t taille_max_corps = 4194304;
+// An attachment's body may be larger (and is given more time to arrive).
+inline constexpr std::string_view chemin_piece_jointe = "/api/wifi/piece-jointe";
+inline constexpr std::size_t taille_max_piece = 20 * 1024 * 1024;
 inline constexpr std::size_t taille_morceau = 4096;
 // The first bytes of every body are bounded by the number of connections
 // like header blocks; only the rest draws from the server's body budget.
@@ -25,6 +28,9 @@ struct RequeteHttp {
   std::string jeton;    // bearer token, possibly empty
   std::size_t longueur_annoncee = 0;
   std::string corps;
+  bool grand_corps = false;  // a POST to chemin_piece_jointe
+  // A length announced above such a body's cap: the body is then not read.
+  std::size_t longueur_refusee = 0;
   bool accepte_gzip = false;  // an Accept-Encoding header lists gzip
   std::string etiquette_connue;  // If-None-Match as sent, empty without one
   // The Host header as sent; nothing without one, "" when there were several.
@@ -38,8 +44,14 @@ struct RequeteHttp {
 std::string decoder_pourcent(std::string_view texte);
 
 // Decimal digits with an optional "+"; anything else, or an overflow, gives 0;
-// values above the body cap are lowered to it.
-std::size_t lire_longueur_contenu(std::string_view valeur);
+// values above `plafond` are lowered to it.
+std::size_t lire_longueur_contenu(std::string_view valeur, std::size_t plafond = taille_max_corps);
+
+// The largest body this request may bring.
+std::size_t plafond_corps(const RequeteHttp& requete);
+
+// The first `nom=valeur` pair of a raw query with this exact name, percent-decoded.
+std::string parametre_requete(std::string_view requete, std::string_view nom);
 
 // Whether an Accept-Encoding value lists gzip without giving it q=0.
 bool accepte_gzip(std::string_view valeur);
@@ -75,6 +87,7 @@ class LecteurRequete {
   Etat etat() const { return etat_; }
 
   RequeteHttp& requete() { return requete_; }
+  const RequeteHttp& requete() const { return requete_; }
   // What the body holds of the budget; it goes with the request to whoever handles it.
   Reservation prendre_reservation() { return std::move(reservation_); }
 

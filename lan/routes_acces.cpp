@@ -58,20 +58,6 @@ std::variant<json*, ReponseHttp> compte_essaye(WifiState& etat, const std::strin
 
 bool a_mot_de_passe(const json& compte) { return !texte_de(compte, "mot_de_passe_hash_hex").empty(); }
 
-// The first `nom=valeur` pair of the query with this exact name, percent-decoded.
-std::string parametre(std::string_view requete, std::string_view nom) {
-  while (true) {
-    const std::size_t fin = requete.find('&');
-    const std::string_view partie = requete.substr(0, fin);
-    const std::size_t egal = partie.find('=');
-    if (partie.substr(0, egal) == nom) {
-      return egal == std::string_view::npos ? std::string() : decoder_pourcent(partie.substr(egal + 1));
-    }
-    if (fin == std::string_view::npos) return {};
-    requete.remove_prefix(fin + 1);
-  }
-}
-
 }  // namespace
 
 ReponseHttp route_info(WifiState& etat, const DemandeApi&, std::int64_t) {
@@ -85,7 +71,7 @@ ReponseHttp route_info(WifiState& etat, const DemandeApi&, std::int64_t) {
 }
 
 ReponseHttp route_sel(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant) {
-  const std::string identifiant = minuscules(rogner(parametre(demande.requete, "identifiant")));
+  const std::string identifiant = minuscules(rogner(parametre_requete(demande.requete, "identifiant")));
   auto essai = compte_essaye(etat, identifiant, demande, maintenant,
                              refus(404, "Identifiant collaborateur introuvable sur l'appareil maître."));
   if (auto* refus_essai = std::get_if<ReponseHttp>(&essai)) return std::move(*refus_essai);

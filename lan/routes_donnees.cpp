@@ -1,46 +1,25 @@
 // The guest's reading of the snapshot and its changes (mutations).
+#include "lan/acceptation.hpp"
 #include "lan/champs_json.hpp"
-#include "lan/fichier_etat.hpp"
-#include "lan/file_durable.hpp"
 #include "lan/jetons.hpp"
 #include "lan/routes_wifi.hpp"
 #include "lan/sessions.hpp"
 #include "lan/tables_hote.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace veldor::lan {
 
 namespace {
 
 constexpr std::size_t marqueurs_gardes = 2000;  // as many as the owner's store keeps
-// What the owner has not pulled yet: beyond, guest changes wait (503).
-constexpr std::size_t mutations_en_attente_max = 5000;
-constexpr std::size_t octets_en_attente_max = 64 * 1024 * 1024;
 
 bool meme_id(const json& element, const std::string& id) { return texte_de(element, "id") == id; }
 
 void retirer_marqueurs(WifiState& etat, const std::string& table, const std::string& id) {
   std::erase_if(etat.tombstones,
                 [&](const json& marqueur) { return texte_de(marqueur, "table") == table && meme_id(marqueur, id); });
-}
-
-bool file_pleine(const WifiState& etat) {
-  return etat.file_mutations.size() >= mutations_en_attente_max || etat.octets_file_mutations >= octets_en_attente_max;
-}
-
-// Accepted change: remembered, queued for the owner, on the disk before the
-// answer, counted, saved.
-ReponseHttp accepter(WifiState& etat, const std::string& op_uuid, json mutation, json reponse) {
-  etat.operations_appliquees.ajouter(op_uuid);
-  noter_mutation_acceptee(etat, mutation);
-  etat.octets_file_mutations += json_compact(mutation).size();
-  etat.file_mutations.push_back(std::move(mutation));
-  ++etat.revision;
-  sauver_etat_wifi(etat);
-  reponse["ok"] = true;
-  reponse["revision"] = etat.revision;
-  return reponse_json(200, reponse);
 }
 
 struct Mutation {
@@ -127,11 +106,18 @@ ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
       json::object());
 }
 
-// `"ok":true,"revision":…,"structure":…,"tables":…,"tombstones":[…]}`:
+// `"ok":true,"pieces_jointes":[…],"revision":…,"structure":…,"tables":…,"tombstones":[…]}`:
 // the snapshot answer after its first member, `compte`, which comes first
 // in key order and is the only one that differs between guests.
 std::string texte_snapshot_partage(const WifiState& etat) {
-  std::string texte = R"("ok":true,"revision":)" + std::to_string(etat.revision) + R"(,"structure":)";
+  std::string texte = R"("ok":true,"pieces_jointes":[)";
+  bool premiere = true;
+  for (const json& piece : etat.pieces_jointes) {
+    if (!etat.tables_partagees.contains(texte_de(piece, "table"))) continue;
+    if (!std::exchange(premiere, false)) texte += ',';
+    texte += json_compact(piece);
+  }
+  texte += R"(],"revision":)" + std::to_string(etat.revision) + R"(,"structure":)";
   texte += json_compact(etat.structure);
   texte += R"(,"tables":)";
   texte += json_compact(etat.tables);
@@ -210,7 +196,7 @@ ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int6
   const std::string role = texte_ou(*valide.compte, "role", "operateur");
   const json& corps = demande.corps;
   const std::string type = texte_de(corps, "type");
-  if (role == "lecteur") return refus(403, "Rôle Lecteur : accès strictement en lecture seule.");
+  if (role == "lecteur") return refus_lecteur();
   if (type == "delete" && role == "operateur") {
     return refus(403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
   }
@@ -219,19 +205,10 @@ ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int6
   if (mutation.table.empty() || mutation.op_uuid.empty()) {
     return refus(400, "Paramètres de mutation incomplets (table/op_uuid).");
   }
-  if (etat.operations_appliquees.contient(mutation.op_uuid)) {
-    return reponse_json(200, json{{"ok", true}, {"idempotent", true}, {"revision", etat.revision}});
-  }
+  if (etat.operations_appliquees.contient(mutation.op_uuid)) return deja_applique(etat);
   if (type != "upsert" && type != "delete") return refus(400, "Type de mutation inconnu.");
-  // Only the module tables the owner shared: accounts or settings must never
-  // reach the owner's store through the pull.
-  if (!etat.tables_partagees.contains(mutation.table)) {
-    return refus(
-        400, "Table « " + mutation.table + " » non partagée : seules les fiches des modules peuvent être modifiées.");
-  }
-  if (file_pleine(etat)) {
-    return refus(503, "Trop de modifications en attente sur l'appareil maître : réessayez dans un instant.");
-  }
+  if (!etat.tables_partagees.contains(mutation.table)) return refus_table_non_partagee(mutation.table);
+  if (file_pleine(etat)) return refus_file_pleine();
   return type == "upsert" ? ecrire_fiche(etat, mutation) : supprimer_fiche(etat, mutation);
 }
 

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 8> champs_connexion{
 constexpr std::array<std::string_view, 7> champs_mutation{"type",   "table",        "op_uuid", "force",
                                                           "record", "base_version", "id"};
 
-const std::array<RouteApi, 7> routes{{
+const std::array<RouteApi, 8> routes{{
     {"GET", "/api/wifi/info", {}, false, route_info},
     {"GET", "/api/wifi/salt", {}, false, route_sel},
     {"POST", "/api/wifi/rejoindre", champs_rejoindre, false, route_rejoindre},
@@ -22,6 +22,7 @@ const std::array<RouteApi, 7> routes{{
     {"GET", "/api/wifi/snapshot", {}, false, route_snapshot},
     {"POST", "/api/wifi/mutate", champs_mutation, true, route_mutation},
     {"POST", "/api/wifi/logout", {}, false, route_deconnexion},
+    {"POST", chemin_piece_jointe, {}, true, nullptr, route_piece_jointe},
 }};
 
 }  // namespace

@@ -19,9 +19,13 @@ struct DemandeApi {
   json corps = json::object();  // the members of the body the route reads
   std::string_view adresse_client{};  // dotted IPv4 of the peer; empty when unknown
   std::string_view etiquette_connue{};  // If-None-Match: the snapshot the guest already holds
+  std::string_view octets{};  // the raw body
+  std::size_t longueur_refusee = 0;  // a body announced above its cap, left unread
 };
 
 using TraitementApi = ReponseHttp (*)(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
+// A route with slow work besides the state's: it takes the lock itself, only around that state.
+using TraitementRuntime = ReponseHttp (*)(WifiRuntime& runtime, const DemandeApi& demande);
 
 struct RouteApi {
   std::string_view methode;
@@ -32,6 +36,7 @@ struct RouteApi {
   // body is read only once the token is known.
   bool session_requise = false;
   TraitementApi traiter = nullptr;
+  TraitementRuntime traiter_hors_verrou = nullptr;  // in place of `traiter`
 };
 
 // The route of this exact method and path; nullptr when there is none.
@@ -51,5 +56,8 @@ ReponseHttp route_deconnexion(WifiState& etat, const DemandeApi& demande, std::i
 // The guest's data (routes_donnees.cpp).
 ReponseHttp route_snapshot(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
 ReponseHttp route_mutation(WifiState& etat, const DemandeApi& demande, std::int64_t maintenant);
+
+// A file attached to a record (routes_pieces.cpp).
+ReponseHttp route_piece_jointe(WifiRuntime& runtime, const DemandeApi& demande);
 
 }  // namespace veldor::lan

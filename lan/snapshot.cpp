@@ -3,10 +3,12 @@
 #include "lan/champs_json.hpp"
 #include "lan/file_durable.hpp"
 #include "lan/jetons.hpp"
+#include "lan/pieces_jointes.hpp"
 #include "lan/reponse.hpp"
 #include "lan/sessions.hpp"
 #include "lan/tables_hote.hpp"
 
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -26,6 +28,10 @@ void revoquer_sessions_orphelines(WifiState& etat) {
 }  // namespace
 
 void rejouer_mutation(WifiState& etat, const json& mutation) {
+  if (const json* piece = piece_de(mutation)) {
+    poser_piece(etat, *piece);
+    return;
+  }
   const std::string table = texte_de(mutation, "table");
   if (table.empty()) return;
   json& lignes = etat.tables[table];
@@ -74,6 +80,9 @@ void appliquer_listes(WifiState& etat, const json& snapshot) {
   }
   if (const json* tombstones = membre(snapshot, "tombstones"); tombstones && tombstones->is_array()) {
     etat.tombstones = liste_de(*tombstones);
+  }
+  if (const json* pieces = membre(snapshot, "pieces_jointes"); pieces && pieces->is_array()) {
+    remplacer_pieces(etat, *pieces);
   }
 }
 
@@ -151,10 +160,16 @@ json tirer_mutations(WifiState& etat, std::int64_t maintenant) {
 bool confirmer_lot(WifiState& etat, std::string_view id) {
   if (!etat.lot_remis || id.empty() || etat.lot_remis->id != id) return false;
   const auto fin = etat.file_mutations.begin() + static_cast<std::ptrdiff_t>(etat.lot_remis->nombre);
-  for (auto it = etat.file_mutations.begin(); it != fin; ++it) etat.octets_file_mutations -= json_compact(*it).size();
+  std::vector<json> stockees(std::make_move_iterator(etat.file_mutations.begin()), std::make_move_iterator(fin));
   etat.file_mutations.erase(etat.file_mutations.begin(), fin);
+  for (const json& mutation : stockees) {
+    etat.octets_file_mutations -= json_compact(mutation).size();
+    etat.octets_pieces_en_attente -= octets_piece(mutation);
+  }
   const std::string confirme = std::exchange(etat.lot_remis, std::nullopt)->id;
   noter_lot_confirme(etat, confirme);
+  // Once the journal says they are stored: a crash before leaves files the next load removes.
+  supprimer_fichiers_pieces(etat, stockees);
   return true;
 }
 

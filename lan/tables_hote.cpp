@@ -50,6 +50,12 @@ json& lignes_de(WifiState& etat, const std::string& table) {
 
 }  // namespace
 
+bool fiche_presente(const WifiState& etat, const std::string& table, std::string_view id) {
+  const auto lignes = etat.tables.find(table);
+  return lignes != etat.tables.end() && lignes->is_array() &&
+         std::any_of(lignes->begin(), lignes->end(), [&](const json& ligne) { return meme_id(ligne, id); });
+}
+
 void retirer_fiche(WifiState& etat, const std::string& table, const std::string& id) {
   const auto trouvee = etat.tables.find(table);
   if (trouvee == etat.tables.end() || !trouvee->is_array()) return;

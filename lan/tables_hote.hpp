@@ -6,8 +6,12 @@
 #include "lan/wifi_runtime.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace veldor::lan {
+
+// Whether the table holds a record with this id.
+bool fiche_presente(const WifiState& etat, const std::string& table, std::string_view id);
 
 // Removes every record with this id.
 void retirer_fiche(WifiState& etat, const std::string& table, const std::string& id);

@@ -20,8 +20,9 @@ bool session_connue_verrouillee(WifiRuntime& runtime, std::string_view jeton) {
 // reads or changes the state, so a slow or large request never holds up the others.
 ReponseHttp repondre_api(const RouteApi& route, const RequeteHttp& requete, WifiRuntime& runtime) {
   DemandeApi demande{requete.requete, requete.jeton, json::object(), requete.adresse_client,
-                     requete.etiquette_connue};
+                     requete.etiquette_connue, requete.corps, requete.longueur_refusee};
   try {
+    if (route.traiter_hors_verrou != nullptr) return route.traiter_hors_verrou(runtime, demande);
     if (!route.session_requise || session_connue_verrouillee(runtime, requete.jeton)) {
       demande.corps = corps_json(requete.corps, route.champs);
     }

@@ -51,11 +51,15 @@ struct WifiState {
   // a guest may write.
   std::set<std::string, std::less<>> tables_partagees;
   std::vector<json> tombstones;
+  // Metadata of the files attached to records (pieces_jointes.hpp): the
+  // owner's last push, then the queued ones.
+  std::vector<json> pieces_jointes;
   std::vector<json> sessions;
   // Accepted guest changes the owner has not confirmed storing, oldest first;
   // kept on disk too (file_durable.hpp).
   std::vector<json> file_mutations;
   std::size_t octets_file_mutations = 0;  // their size as compact JSON
+  std::size_t octets_pieces_en_attente = 0;  // the files their attachments left on disk
   std::optional<LotRemis> lot_remis;
   OperationsAppliquees operations_appliquees;
   bool file_durable_chargee = false;

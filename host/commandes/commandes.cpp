@@ -89,6 +89,13 @@ void enregistrer_commandes(pont::RepartiteurCommandes& repartiteur, std::shared_
       {{"lot", TypeArgument::texte}},
       [runtime](const json& a) { return lan::confirmer_mutations_wifi(*runtime, texte(a, "lot")); }});
   repartiteur.enregistrer(DefinitionCommande{
+      "lire_piece_wifi",
+      {{"id", TypeArgument::texte}, {"debut", TypeArgument::entier}, {"longueur", TypeArgument::entier}},
+      [runtime](const json& a) {
+        return lan::lire_piece_wifi(*runtime, texte(a, "id"), a.at("debut").get<std::uint64_t>(),
+                                    a.at("longueur").get<std::uint64_t>());
+      }});
+  repartiteur.enregistrer(DefinitionCommande{
       "revoquer_session_wifi",
       {{"token", TypeArgument::texte}},
       [runtime](const json& a) { return lan::revoquer_session_wifi(*runtime, texte(a, "token")); }});

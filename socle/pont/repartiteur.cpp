@@ -1,10 +1,22 @@
 #include "socle/pont/repartiteur.hpp"
 
+#include <cstdint>
 #include <exception>
 
 namespace veldor::pont {
 
 namespace {
+
+constexpr std::uint64_t entier_exact_max = 9'007'199'254'740'991;
+
+bool entier_entre(const json& valeur, std::uint64_t maximum) {
+  if (valeur.is_number_unsigned()) return valeur.get<std::uint64_t>() <= maximum;
+  if (valeur.is_number_integer()) {
+    const auto n = valeur.get<std::int64_t>();
+    return n >= 0 && static_cast<std::uint64_t>(n) <= maximum;
+  }
+  return false;
+}
 
 bool type_conforme(const json& valeur, TypeArgument type) {
   switch (type) {
@@ -13,12 +25,9 @@ bool type_conforme(const json& valeur, TypeArgument type) {
     case TypeArgument::booleen:
       return valeur.is_boolean();
     case TypeArgument::port:
-      if (valeur.is_number_unsigned()) return valeur.get<std::uint64_t>() <= 65535;
-      if (valeur.is_number_integer()) {
-        const auto n = valeur.get<std::int64_t>();
-        return n >= 0 && n <= 65535;
-      }
-      return false;
+      return entier_entre(valeur, 65535);
+    case TypeArgument::entier:
+      return entier_entre(valeur, entier_exact_max);
   }
   return false;
 }
@@ -31,6 +40,8 @@ std::string_view attendu(TypeArgument type) {
       return "un booléen (true ou false)";
     case TypeArgument::port:
       return "un entier de 0 à 65535";
+    case TypeArgument::entier:
+      return "un entier de 0 à 9007199254740991";
   }
   return "";
 }

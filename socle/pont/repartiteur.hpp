@@ -16,7 +16,8 @@ namespace veldor::pont {
 
 using json = nlohmann::json;
 
-enum class TypeArgument { texte, booleen, port };
+// `entier`: from 0 to 2^53 - 1, the integers a page's numbers hold exactly.
+enum class TypeArgument { texte, booleen, port, entier };
 
 // A command answers a JSON value (a text, or null) or a French error text.
 struct ErreurCommande {

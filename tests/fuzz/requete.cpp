@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   }
   if (lecteur.etat() == lan::LecteurRequete::Etat::complete) {
     const lan::RequeteHttp& requete = lecteur.requete();
-    if (requete.corps.size() > lan::taille_max_corps || requete.corps.size() > requete.longueur_annoncee) __builtin_trap();
+    if (requete.corps.size() > lan::plafond_corps(requete) || requete.corps.size() > requete.longueur_annoncee) __builtin_trap();
   }
 
   lan::analyser_entete(octets);

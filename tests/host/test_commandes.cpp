@@ -41,6 +41,16 @@ TEST_F(Commandes, AppelsMalFormesRefusesEnNommantCommandeEtArgument) {
       {"revoquer_session_wifi", json{{"token", 5}},
        "Commande « revoquer_session_wifi » : l'argument « token » doit être un texte."},
       {"lever_blocage_wifi", json::object(), "Commande « lever_blocage_wifi » : argument « cle » manquant."},
+      {"lire_piece_wifi", json{{"id", "pj-1"}, {"debut", -1}, {"longueur", 10}},
+       "Commande « lire_piece_wifi » : l'argument « debut » doit être un entier de 0 à 9007199254740991."},
+      {"lire_piece_wifi", json{{"id", "pj-1"}, {"debut", 0}, {"longueur", 1.5}},
+       "Commande « lire_piece_wifi » : l'argument « longueur » doit être un entier de 0 à 9007199254740991."},
+      {"lire_piece_wifi", json{{"id", "pj-1"}, {"debut", "0"}, {"longueur", 10}},
+       "Commande « lire_piece_wifi » : l'argument « debut » doit être un entier de 0 à 9007199254740991."},
+      {"lire_piece_wifi", json{{"id", "pj-1"}, {"debut", 0}, {"longueur", 0}},
+       "Commande « lire_piece_wifi » : l'argument « longueur » doit être un entier de 1 à 1048576."},
+      {"lire_piece_wifi", json{{"id", "pj-1"}, {"debut", 0}, {"longueur", 1048577}},
+       "Commande « lire_piece_wifi » : l'argument « longueur » doit être un entier de 1 à 1048576."},
       {"demarrer_serveur", json::object(), "Commande native inconnue : « demarrer_serveur »."},
   };
   for (const auto& [commande, arguments, message] : cas) {
@@ -64,6 +74,8 @@ TEST_F(Commandes, CommandesDePartageRepondentDuTexteJson) {
   EXPECT_EQ(runtime->etat.app_nom, "X");
   EXPECT_TRUE(valeur("revoquer_session_wifi", json{{"token", "abc"}}).is_null());
   EXPECT_EQ(valeur("lever_blocage_wifi", json{{"cle", "192.168.1.20"}}), R"({"leve":false})");
+  EXPECT_EQ(valeur("lire_piece_wifi", json{{"id", "pj-0123456789abcdef01234567"}, {"debut", 0}, {"longueur", 1048576}}),
+            R"({"absente":true,"ok":false})");
   EXPECT_TRUE(valeur("arreter_serveur_wifi").is_null());
 
   const std::string invalide = erreur_de(repartiteur.executer("maj_snapshot_wifi", json{{"snapshotJson", "{\"a\":"}}));

@@ -41,6 +41,9 @@ int main() {
       resultat = veldor::lan::tirer_mutations_wifi(*runtime);
     } else if (commande == "confirmer_mutations_wifi") {
       resultat = veldor::lan::confirmer_mutations_wifi(*runtime, texte(arguments, "lot"));
+    } else if (commande == "lire_piece_wifi") {
+      resultat = veldor::lan::lire_piece_wifi(*runtime, texte(arguments, "id"), arguments.value("debut", std::uint64_t{0}),
+                                              arguments.value("longueur", std::uint64_t{0}));
     } else if (commande == "revoquer_session_wifi") {
       resultat = veldor::lan::revoquer_session_wifi(*runtime, texte(arguments, "token"));
     } else if (commande == "lever_blocage_wifi") {

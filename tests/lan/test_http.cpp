@@ -63,16 +63,21 @@ namespace {
 
 // Feeds the bytes to a request reader in the chunks a connection reads,
 // then tells it the peer has closed when `fermer_ecriture` says so.
-std::optional<RequeteHttp> lire_apres_envoi(const std::string& octets, bool fermer_ecriture) {
+lan::LecteurRequete::Etat lire_dans(lan::LecteurRequete& lecteur, std::string_view reste) {
   using Etat = lan::LecteurRequete::Etat;
-  lan::LecteurRequete lecteur;
-  std::string_view reste = octets;
   Etat etat = lecteur.etat();
   while (!reste.empty() && (etat == Etat::entete || etat == Etat::corps)) {
     const std::string_view morceau = reste.substr(0, lecteur.a_lire());
     reste.remove_prefix(morceau.size());
     etat = lecteur.recevoir(morceau);
   }
+  return etat;
+}
+
+std::optional<RequeteHttp> lire_apres_envoi(const std::string& octets, bool fermer_ecriture) {
+  using Etat = lan::LecteurRequete::Etat;
+  lan::LecteurRequete lecteur;
+  Etat etat = lire_dans(lecteur, octets);
   if (fermer_ecriture) etat = lecteur.fin_du_flux();
   if (etat != Etat::complete) return std::nullopt;
   return std::move(lecteur.requete());
@@ -87,6 +92,32 @@ TEST(LireRequete, CorpsAnnonceCoupeAuPlafond) {
   ASSERT_TRUE(requete);
   EXPECT_EQ(requete->longueur_annoncee, 4'194'304u);
   EXPECT_EQ(requete->corps.size(), 4'194'304u);
+}
+
+TEST(LireRequete, PieceJointeJusquA20MoTireeDuBudget) {
+  const std::string entete_piece = "POST /api/wifi/piece-jointe?nom=a HTTP/1.1\r\nContent-Length: ";
+  const std::string corps(6'000'000, 'x');
+  const auto piece = lire_apres_envoi(entete_piece + "6000000\r\n\r\n" + corps, true);
+  ASSERT_TRUE(piece);
+  EXPECT_TRUE(piece->grand_corps);
+  EXPECT_EQ(piece->corps.size(), 6'000'000u);
+  // Above 20 MiB: complete at once, its body unread, its length kept for the refusal.
+  const auto trop = lire_apres_envoi(entete_piece + "20971521\r\n\r\n" + corps, false);
+  ASSERT_TRUE(trop);
+  EXPECT_EQ(trop->corps, "");
+  EXPECT_EQ(trop->longueur_annoncee, 0u);
+  EXPECT_EQ(trop->longueur_refusee, 20'971'521u);
+  // Another method or path keeps the 4 MiB cap.
+  for (const std::string ligne : {"GET /api/wifi/piece-jointe", "POST /api/wifi/mutate"}) {
+    const auto autre = lire_apres_envoi(ligne + " HTTP/1.1\r\nContent-Length: 6000000\r\n\r\n" + corps, true);
+    ASSERT_TRUE(autre) << ligne;
+    EXPECT_FALSE(autre->grand_corps) << ligne;
+    EXPECT_EQ(autre->corps.size(), 4'194'304u) << ligne;
+  }
+  // A server budget that cannot hold the body refuses it.
+  lan::LecteurRequete lecteur(std::make_shared<lan::BudgetMemoire>(4 * 1024 * 1024));
+  const auto etat = lire_dans(lecteur, entete_piece + "6000000\r\n\r\n" + corps);
+  EXPECT_EQ(etat, lan::LecteurRequete::Etat::trop_lourde);
 }
 
 TEST(LireRequete, CorpsPlusCourtQueAnnonceTraiteTelQuel) {

@@ -42,6 +42,12 @@ ReponseLue obtenir(std::uint16_t port, const std::string& cible, const std::stri
   return envoyer_brut(port, entete + "\r\n");
 }
 
+json piece_jointe(const std::string& table) {
+  return json{{"id", "pj-" + table},       {"table", table},      {"id_fiche", "f-4-1"},
+              {"nom_fichier", "reçu.pdf"}, {"type_media", "application/pdf"}, {"taille", 1234},
+              {"ajoute_le", "2026-02-01T00:00:00.000Z"}, {"ajoute_par", "olga"}};
+}
+
 // Five module tables of 1,000 records with the kinds of values records hold.
 json grand_snapshot() {
   json snapshot = snapshot_essai();
@@ -65,6 +71,8 @@ json grand_snapshot() {
     snapshot["tombstones"].push_back(json{
         {"table", "budget"}, {"id", "ancien-" + std::to_string(i)}, {"deleted_at", "2026-02-01T00:00:00.000Z"}});
   }
+  // Guests see the pieces of shared tables only.
+  snapshot["pieces_jointes"] = {piece_jointe("budget"), piece_jointe("comptes")};
   snapshot["structure"]["mentions"] = "Siège : 3 rue de l'Épée, Lyon";
   json grand = compte("c-grand", "grand", "gestionnaire");
   grand["nom_complet"] = std::string(150'000, 'N');  // its answer's own part spans several stored blocks
@@ -78,6 +86,7 @@ std::string snapshot_ecrit_entier(ServeurEssai& serveur, const std::string& comp
   const lan::WifiState& etat = serveur.runtime().etat;
   return lan::json_compact(json{
       {"ok", true},
+      {"pieces_jointes", json::array({piece_jointe("budget")})},
       {"revision", etat.revision},
       {"structure", etat.structure},
       {"compte", lan::vue_compte(*lan::compte_par_id(etat.comptes, compte_id))},
