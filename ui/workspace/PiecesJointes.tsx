@@ -4,6 +4,7 @@
 // first page), from where the default program can open them too.
 import { useCallback, useEffect, useId, useState, type DragEvent } from "react";
 import { sauverOctets } from "../documents/sauverFichier";
+import { EVENEMENT_DONNEES_TIREES } from "../socle/entreesEcrans";
 import { Icone } from "../socle/Icone";
 import {
   ajouterPieceJointe,
@@ -50,6 +51,10 @@ export function PiecesJointes({ table, ficheId, utilisateur, peutEcrire, peutSup
   const relire = useCallback(() => listerPiecesJointes(table, ficheId).then(setPieces), [table, ficheId]);
   useEffect(() => {
     void relire().catch(() => setMessage("Lecture des pièces jointes impossible."));
+    // A guest's file pulled from the Wi-Fi shows up while the record is open.
+    const apresTirage = () => void relire().catch(() => undefined);
+    window.addEventListener(EVENEMENT_DONNEES_TIREES, apresTirage);
+    return () => window.removeEventListener(EVENEMENT_DONNEES_TIREES, apresTirage);
   }, [relire]);
 
   async function apresChangement(texte: string) {

@@ -2,7 +2,6 @@
 // the photo is reduced and sent to the real LAN server, outlives the owner's
 // machine dying before its pull, and lands once in the owner's record. A file
 // sent while the Wi-Fi is cut waits on the phone; a text file named .jpg is refused.
-import { createHash } from "node:crypto";
 import { existsSync, readdirSync } from "node:fs";
 import { mkdir, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -11,15 +10,14 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { NOM_BASE } from "../../../ui/store/base";
 import { installerProprietaire } from "../coquille/banc";
-import { ajouterFiches } from "../ecranModuleOutils";
+import { ajouterFiches, ouvrirModuleTelephone } from "../ecranModuleOutils";
 import { bancPartage } from "./bancPartage";
-import { creerCollaborateur, ouvrirModule, rejoindre } from "./etapesInvite";
+import { creerCollaborateur, ouvrirModule, rejoindre, VOEUX } from "./etapesInvite";
 import { adresseBoucle } from "./hotePartage";
 
 const dossierCaptures = resolve(import.meta.dirname, "../../../test-artefacts");
 const banc = bancPartage();
 const TELEPHONE = { width: 390, height: 844 };
-const sha256 = (octets: Buffer) => createHash("sha256").update(octets).digest("hex");
 
 const VOEU = {
   code_voeu: "VOE-2026-0420",
@@ -52,14 +50,16 @@ async function photoDeReleve(page: Page): Promise<Buffer> {
 }
 
 /** The owner's stored attachments of the record, read from its database. */
-function piecesDuProprietaire(page: Page): Promise<{ nom: string; par: string; sha256: string; taille: number; largeur: number; hauteur: number }[]> {
+function piecesDuProprietaire(
+  page: Page,
+): Promise<{ nom: string; par: string; type: string; empreinteJuste: boolean; taille: number; largeur: number; hauteur: number }[]> {
   return page.evaluate(async (nomBase) => {
     const base = await new Promise<IDBDatabase>((ok, ko) => {
       const demande = indexedDB.open(nomBase);
       demande.onsuccess = () => ok(demande.result);
       demande.onerror = () => ko(demande.error);
     });
-    const pieces = await new Promise<{ nom_fichier: string; ajoute_par: string; sha256: string; taille: number; contenu: Blob }[]>((ok) => {
+    const pieces = await new Promise<{ nom_fichier: string; ajoute_par: string; type_media: string; sha256: string; taille: number; contenu: Blob }[]>((ok) => {
       const demande = base.transaction("pieces_jointes").objectStore("pieces_jointes").getAll();
       demande.onsuccess = () => ok(demande.result);
     });
@@ -67,7 +67,18 @@ function piecesDuProprietaire(page: Page): Promise<{ nom: string; par: string; s
     return Promise.all(
       pieces.map(async (p) => {
         const image = await createImageBitmap(p.contenu);
-        return { nom: p.nom_fichier, par: p.ajoute_par, sha256: p.sha256, taille: p.taille, largeur: image.width, hauteur: image.height };
+        const empreinte = [...new Uint8Array(await crypto.subtle.digest("SHA-256", await p.contenu.arrayBuffer()))]
+          .map((octet) => octet.toString(16).padStart(2, "0"))
+          .join("");
+        return {
+          nom: p.nom_fichier,
+          par: p.ajoute_par,
+          type: p.type_media,
+          empreinteJuste: empreinte === p.sha256,
+          taille: p.taille,
+          largeur: image.width,
+          hauteur: image.height,
+        };
       }),
     );
   }, NOM_BASE);
@@ -94,9 +105,15 @@ async function activerPartage(page: Page): Promise<string> {
   return adresseBoucle((await page.getByTestId("badge-partage").innerText()).slice("Actif · ".length));
 }
 
-async function ouvrirLaFiche(page: Page): Promise<void> {
-  await ouvrirModule(page);
-  await page.locator(".veldor-tableau tbody tr", { hasText: "Université de Lille" }).locator("td").nth(1).click();
+async function ouvrirLaFiche(page: Page, telephone = false): Promise<void> {
+  const ligne = page.locator(".veldor-tableau tbody tr", { hasText: "Université de Lille" });
+  if (telephone) {
+    await ouvrirModuleTelephone(page, "Vœux", VOEUX);
+    await ligne.locator("td").nth(1).click();
+  } else {
+    await ouvrirModule(page);
+    await ligne.getByRole("button", { name: "Ouvrir" }).click();
+  }
   await page.getByRole("heading", { name: /Pièces jointes/ }).waitFor({ timeout: 30000 });
 }
 
@@ -112,20 +129,15 @@ describe("pièces jointes envoyées depuis un téléphone", { timeout: 300000 },
 
     const julie = await banc.nouvellePage(TELEPHONE);
     await rejoindre(julie, base, code, "Julie Mabiala");
-    await ouvrirLaFiche(julie);
+    await ouvrirLaFiche(julie, true);
     // The owner's window goes away (its pulls stop): the photo will wait on the server.
     await proprietaire.goto("about:blank");
 
     const photo = await photoDeReleve(julie);
     const photoFichier = join(tmpdir(), `releve-${process.pid}.jpg`);
     await writeFile(photoFichier, photo);
-    const envoye = julie.waitForRequest((requete) => requete.url().includes("/api/wifi/piece-jointe"));
     await julie.getByLabel("Photographier un document").setInputFiles(photoFichier);
-    const corps = (await envoye).postDataBuffer()!;
     await julie.getByText(/« releve-\d+\.jpg » envoyée à l'appareil maître\./).waitFor({ timeout: 60000 });
-    // Reduced in the browser before it left: a JPEG of at most 2,000 px on its long side.
-    expect(corps.subarray(0, 3)).toEqual(Buffer.from([0xff, 0xd8, 0xff]));
-    expect(corps.length).toBeLessThan(photo.length);
     const section = julie.locator(".veldor-pj");
     await expect.poll(() => section.innerText(), { timeout: 30000 }).toMatch(/Pièces jointes \(1\)[\s\S]*releve-\d+\.jpg[\s\S]*julie/);
     await mkdir(dossierCaptures, { recursive: true });
@@ -145,6 +157,7 @@ describe("pièces jointes envoyées depuis un téléphone", { timeout: 300000 },
     const section2 = proprietaire.locator(".veldor-pj");
     await expect.poll(() => section2.innerText(), { timeout: 60000 }).toMatch(/Pièces jointes \(1\)/);
     expect(await section2.innerText()).toMatch(/releve-\d+\.jpg[\s\S]*julie/);
+    await proprietaire.locator(".veldor-pj").screenshot({ path: resolve(dossierCaptures, "piece-jointe-fiche-proprietaire-1280.png") });
     await proprietaire.getByRole("button", { name: /^Ouvrir releve-\d+\.jpg$/ }).click();
     await proprietaire.locator(".veldor-pj-image").waitFor();
     await proprietaire.screenshot({ path: resolve(dossierCaptures, "piece-jointe-proprietaire-1280.png") });
@@ -155,7 +168,19 @@ describe("pièces jointes envoyées depuis un téléphone", { timeout: 300000 },
     const avant = banc.hote.commandes.filter((nom) => nom === "tirer_mutations_wifi").length;
     await expect.poll(() => banc.hote.commandes.filter((nom) => nom === "tirer_mutations_wifi").length, { timeout: 30000 }).toBeGreaterThan(avant + 1);
     const pieces = await piecesDuProprietaire(proprietaire);
-    expect(pieces).toEqual([{ nom: expect.stringMatching(/^releve-\d+\.jpg$/), par: "julie", sha256: sha256(corps), taille: corps.length, largeur: 2000, hauteur: 1333 }]);
+    // Reduced on the phone before it left: a JPEG of 2,000 px on its long side, lighter than the photo taken.
+    expect(pieces).toEqual([
+      {
+        nom: expect.stringMatching(/^releve-\d+\.jpg$/),
+        par: "julie",
+        type: "image/jpeg",
+        empreinteJuste: true,
+        taille: expect.any(Number),
+        largeur: 2000,
+        hauteur: 1333,
+      },
+    ]);
+    expect(pieces[0]!.taille).toBeLessThan(photo.length);
 
     // Out of reach of the Wi-Fi, the file waits on the phone, then goes.
     await julie.route("**/api/wifi/piece-jointe**", (route) => route.abort("internetdisconnected"));
