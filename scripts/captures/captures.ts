@@ -42,7 +42,7 @@ async function enregistrer(session: Session, nom: string): Promise<string> {
 }
 
 /** Owner created through the set-up assistant, then the samples of the five modules loaded. */
-async function installationAvecExemples(session: Session): Promise<void> {
+export async function installationAvecExemples(session: Session): Promise<void> {
   await session.attendre(contient("Initialisation de l'appareil maître"), 60000);
   await session.saisir(await champ(session, "Code PIN personnel (6 chiffres)"), PIN);
   await session.cliquer(await session.bouton("Configurer ma structure"));

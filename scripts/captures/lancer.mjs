@@ -3,5 +3,7 @@
 import { resolve } from "node:path";
 import { runnerImport } from "vite";
 
-const { module } = await runnerImport(resolve(import.meta.dirname, "captures.ts"), { configFile: false, logLevel: "warn" });
+// The steps of captures.ts, or those of the file named as the argument.
+const etapes = process.argv[2] ?? "captures.ts";
+const { module } = await runnerImport(resolve(import.meta.dirname, etapes), { configFile: false, logLevel: "warn" });
 for (const chemin of await module.prendreCaptures()) console.log(`écrit : ${chemin}`);
