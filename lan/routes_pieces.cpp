@@ -5,6 +5,7 @@
 #include "lan/acceptation.hpp"
 #include "lan/champs_json.hpp"
 #include "lan/fichier_prive.hpp"
+#include "lan/horloge.hpp"
 #include "lan/pieces_jointes.hpp"
 #include "lan/routes_wifi.hpp"
 #include "lan/sessions.hpp"
@@ -130,7 +131,6 @@ ReponseHttp route_piece_jointe(WifiRuntime& runtime, const DemandeApi& demande) 
     std::filesystem::remove(fichier, erreur);
     return std::move(*examen.refus);
   }
-  const std::string ajoute_le = horodatage_iso(maintenant);
   json piece{{"id", id},
              {"table", envoi.table},
              {"id_fiche", envoi.fiche},
@@ -138,7 +138,7 @@ ReponseHttp route_piece_jointe(WifiRuntime& runtime, const DemandeApi& demande) 
              {"type_media", type_media_piece(demande.octets)},
              {"taille", taille},
              {"sha256", hex_minuscule(envoi.sha256)},
-             {"ajoute_le", ajoute_le},
+             {"ajoute_le", horodatage_iso(maintenant)},
              {"ajoute_par", examen.utilisateur}};
   etat.octets_pieces_en_attente += taille;
   poser_piece(etat, piece);

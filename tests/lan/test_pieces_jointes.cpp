@@ -271,6 +271,26 @@ TEST(PiecesJointes, PlusDeTempsPourArriverQueLesAutresRequetes) {
   EXPECT_EQ(en_file(serveur), 1u);
 }
 
+TEST(PiecesJointes, MemeEnvoiSimultaneGardeUneFois) {
+  ServeurEssai serveur(snapshot_essai());
+  const std::string jeton = connecter(serveur, "olga");
+  const std::string jpeg = photo();
+  std::vector<ReponseLue> reponses(4);
+  std::vector<std::thread> envois;
+  for (ReponseLue& reponse : reponses) {
+    envois.emplace_back([&] { reponse = televerser(serveur, jeton, jpeg); });
+  }
+  for (std::thread& envoi : envois) envoi.join();
+  std::size_t neufs = 0;
+  for (const ReponseLue& reponse : reponses) {
+    EXPECT_EQ(reponse.code, 200) << reponse.corps;
+    neufs += !reponse.corps_json().contains("idempotent");
+  }
+  EXPECT_EQ(neufs, 1u);
+  EXPECT_EQ(fichiers_recus().size(), 1u);
+  EXPECT_EQ(en_file(serveur), 1u);
+}
+
 TEST(PiecesJointes, GardeeApresLaFinDuProcessusPuisRemiseEnPartiesEtEffaceeALaConfirmation) {
   const auto horloge = std::make_shared<std::atomic<std::int64_t>>(instant_depart);
   const std::string jpeg = photo();
