@@ -103,17 +103,15 @@ async function rejoindre(session: Session, base: string, code: string): Promise<
   );
 }
 
-/** A second instance of the executable, with its own folders, at phone width. */
-async function capturerInvite(base: string, code: string): Promise<string> {
+/** An instance of the executable with folders of its own, for the time of `travail`. */
+export async function avecExecutable<T>(travail: (session: Session) => Promise<T>): Promise<T> {
   const dossiers = dossiersTemporaires();
   const pilote = new Pilote();
   try {
     await pilote.demarrer({ HOME: dossiers.maison, XDG_DATA_HOME: dossiers.donnees, LOCALAPPDATA: "", USERPROFILE: "" });
     const session = await pilote.ouvrirSession();
     try {
-      await session.redimensionner(telephone.largeur, telephone.hauteur);
-      await rejoindre(session, base, code);
-      return await enregistrer(session, "invite-telephone.png");
+      return await travail(session);
     } finally {
       await session.fermer().catch(() => undefined);
     }
@@ -123,31 +121,28 @@ async function capturerInvite(base: string, code: string): Promise<string> {
   }
 }
 
+/** A second instance of the executable, with its own folders, at phone width. */
+function capturerInvite(base: string, code: string): Promise<string> {
+  return avecExecutable(async (session) => {
+    await session.redimensionner(telephone.largeur, telephone.hauteur);
+    await rejoindre(session, base, code);
+    return enregistrer(session, "invite-telephone.png");
+  });
+}
+
 export async function prendreCaptures(): Promise<string[]> {
   mkdirSync(dossierCaptures, { recursive: true });
-  const dossiers = dossiersTemporaires();
-  const pilote = new Pilote();
-  const ecrites: string[] = [];
-  try {
-    await pilote.demarrer({ HOME: dossiers.maison, XDG_DATA_HOME: dossiers.donnees, LOCALAPPDATA: "", USERPROFILE: "" });
-    const session = await pilote.ouvrirSession();
-    try {
-      await session.redimensionner(largeurBureau, hauteurBureau);
-      await installationAvecExemples(session);
-      ecrites.push(await enregistrer(session, "tableau-de-bord.png"));
+  return avecExecutable(async (session) => {
+    await session.redimensionner(largeurBureau, hauteurBureau);
+    await installationAvecExemples(session);
+    const ecrites = [await enregistrer(session, "tableau-de-bord.png")];
 
-      await session.cliquer(await session.bouton("Vœux d'universités et admissions"));
-      await session.attendre(`return document.querySelectorAll("table tbody tr").length > 0`, 30000);
-      ecrites.push(await enregistrer(session, "liste-module.png"));
+    await session.cliquer(await session.bouton("Vœux d'universités et admissions"));
+    await session.attendre(`return document.querySelectorAll("table tbody tr").length > 0`, 30000);
+    ecrites.push(await enregistrer(session, "liste-module.png"));
 
-      const { base, code } = await inviterCollaborateur(session);
-      ecrites.push(await capturerInvite(base, code));
-    } finally {
-      await session.fermer().catch(() => undefined);
-    }
-  } finally {
-    await pilote.arreter();
-    dossiers.nettoyer();
-  }
-  return ecrites;
+    const { base, code } = await inviterCollaborateur(session);
+    ecrites.push(await capturerInvite(base, code));
+    return ecrites;
+  });
 }

@@ -4,31 +4,19 @@
 import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { dossiersTemporaires, Pilote } from "../../tests/desktop/webdriver";
-import { dossierCaptures, installationAvecExemples } from "./captures";
+import { avecExecutable, dossierCaptures, installationAvecExemples } from "./captures";
 
 const captureEcran = resolve(import.meta.dirname, "../../build/capture_ecran");
 
 export async function prendreCaptures(): Promise<string[]> {
   mkdirSync(dossierCaptures, { recursive: true });
-  const dossiers = dossiersTemporaires();
-  const pilote = new Pilote();
-  try {
-    await pilote.demarrer({ HOME: dossiers.maison, XDG_DATA_HOME: dossiers.donnees, LOCALAPPDATA: "", USERPROFILE: "" });
-    const session = await pilote.ouvrirSession();
-    try {
-      await session.redimensionner(1100, 760);
-      await installationAvecExemples(session);
-      // The samples' deadlines of early December are overdue: the reminder goes once they are counted.
-      await new Promise((fin) => setTimeout(fin, 4000));
-      const chemin = join(dossierCaptures, "rappel-bureau.png");
-      execFileSync(captureEcran, [chemin]);
-      return [chemin];
-    } finally {
-      await session.fermer().catch(() => undefined);
-    }
-  } finally {
-    await pilote.arreter();
-    dossiers.nettoyer();
-  }
+  return avecExecutable(async (session) => {
+    await session.redimensionner(1100, 760);
+    await installationAvecExemples(session);
+    // The samples' deadlines of early December are overdue: the reminder goes once they are counted.
+    await new Promise((fin) => setTimeout(fin, 4000));
+    const chemin = join(dossierCaptures, "rappel-bureau.png");
+    execFileSync(captureEcran, [chemin]);
+    return [chemin];
+  });
 }

@@ -5,7 +5,6 @@
 import { useCallback, useEffect, useId, useState, type DragEvent } from "react";
 import { sauverOctets } from "../documents/sauverFichier";
 import { EVENEMENT_DONNEES_TIREES } from "../socle/entreesEcrans";
-import { Icone } from "../socle/Icone";
 import {
   ajouterPieceJointe,
   lirePieceJointe,
@@ -18,6 +17,7 @@ import {
   type PieceJointe,
 } from "../store/piecesJointes";
 import { ApercuPdf } from "./ApercuPdf";
+import { ChoixFichier, ListePieces } from "./ListePieces";
 import { Dialogue } from "./Dialogue";
 import "./piecesJointes.css";
 
@@ -132,87 +132,78 @@ export function PiecesJointes({ table, ficheId, utilisateur, peutEcrire, peutSup
       onDragLeave={() => setSurvol(false)}
       onDrop={deposer}
     >
-      <h3 id={idTitre} className="veldor-pj-titre">
-        <Icone nom="trombone" taille={18} /> Pièces jointes ({pieces.length})
-      </h3>
-      {pieces.length === 0 ? (
-        <p className="veldor-mod-discret">Aucune pièce jointe pour cette fiche.</p>
-      ) : (
-        <ul className="veldor-pj-liste">
-          {pieces.map((piece) => (
-            <li key={piece.id} className="veldor-pj-element">
-              {renommage?.id === piece.id ? (
-                <form
-                  className="veldor-pj-renommage"
-                  onSubmit={(e) => {
-                    e.preventDefault();
-                    void renommer();
-                  }}
-                >
-                  <label>
-                    Nouveau nom
-                    <input value={renommage.nom} onChange={(e) => setRenommage({ id: piece.id, nom: e.target.value })} autoFocus />
-                  </label>
-                  <button type="submit" className="veldor-mod-bouton veldor-mod-bouton-principal">
-                    Valider
+      <ListePieces
+        idTitre={idTitre}
+        pieces={pieces}
+        ligne={(piece) =>
+          renommage?.id === piece.id ? (
+            <form
+              className="veldor-pj-renommage"
+              onSubmit={(e) => {
+                e.preventDefault();
+                void renommer();
+              }}
+            >
+              <label>
+                Nouveau nom
+                <input value={renommage.nom} onChange={(e) => setRenommage({ id: piece.id, nom: e.target.value })} autoFocus />
+              </label>
+              <button type="submit" className="veldor-mod-bouton veldor-mod-bouton-principal">
+                Valider
+              </button>
+              <button type="button" className="veldor-mod-bouton" onClick={() => setRenommage(null)}>
+                Annuler
+              </button>
+            </form>
+          ) : (
+            <>
+              <span className="veldor-pj-nom">{piece.nom_fichier}</span>
+              <span className="veldor-mod-discret">
+                {tailleLisible(piece.taille)} · {dateCourte(piece.ajoute_le)} · {piece.ajoute_par}
+              </span>
+              <span className="veldor-pj-actions">
+                <button type="button" className="veldor-mod-bouton" onClick={() => void ouvrir(piece)} aria-label={`Ouvrir ${piece.nom_fichier}`}>
+                  Ouvrir
+                </button>
+                {peutEcrire && (
+                  <button
+                    type="button"
+                    className="veldor-mod-bouton"
+                    onClick={() => setRenommage({ id: piece.id, nom: piece.nom_fichier })}
+                    aria-label={`Renommer ${piece.nom_fichier}`}
+                  >
+                    Renommer
                   </button>
-                  <button type="button" className="veldor-mod-bouton" onClick={() => setRenommage(null)}>
-                    Annuler
+                )}
+                {peutSupprimer && (
+                  <button
+                    type="button"
+                    className="veldor-mod-bouton veldor-mod-bouton-danger"
+                    onClick={() => setASupprimer(piece)}
+                    aria-label={`Supprimer ${piece.nom_fichier}`}
+                  >
+                    Supprimer
                   </button>
-                </form>
-              ) : (
-                <>
-                  <span className="veldor-pj-nom">{piece.nom_fichier}</span>
-                  <span className="veldor-mod-discret">
-                    {tailleLisible(piece.taille)} · {dateCourte(piece.ajoute_le)} · {piece.ajoute_par}
-                  </span>
-                  <span className="veldor-pj-actions">
-                    <button type="button" className="veldor-mod-bouton" onClick={() => void ouvrir(piece)} aria-label={`Ouvrir ${piece.nom_fichier}`}>
-                      Ouvrir
-                    </button>
-                    {peutEcrire && (
-                      <button
-                        type="button"
-                        className="veldor-mod-bouton"
-                        onClick={() => setRenommage({ id: piece.id, nom: piece.nom_fichier })}
-                        aria-label={`Renommer ${piece.nom_fichier}`}
-                      >
-                        Renommer
-                      </button>
-                    )}
-                    {peutSupprimer && (
-                      <button
-                        type="button"
-                        className="veldor-mod-bouton veldor-mod-bouton-danger"
-                        onClick={() => setASupprimer(piece)}
-                        aria-label={`Supprimer ${piece.nom_fichier}`}
-                      >
-                        Supprimer
-                      </button>
-                    )}
-                  </span>
-                </>
-              )}
-            </li>
-          ))}
-        </ul>
-      )}
+                )}
+              </span>
+            </>
+          )
+        }
+      />
       {peutEcrire && (
         <div className="veldor-pj-ajout">
-          <label className="veldor-mod-bouton veldor-pj-choisir">
-            <Icone nom="ajouter" taille={18} /> Joindre un fichier
-            <input
-              type="file"
-              accept={TYPES_ACCEPTES}
-              multiple
-              disabled={enCours}
-              onChange={(e) => {
-                const fichiers = [...(e.target.files ?? [])];
-                e.target.value = "";
-                void ajouter(fichiers);
-              }}
-            />
-          </label>
+          <ChoixFichier
+            icone="ajouter"
+            libelle="Joindre un fichier"
+            accept={TYPES_ACCEPTES}
+            multiple
+            disabled={enCours}
+            onChange={(e) => {
+              const fichiers = [...(e.target.files ?? [])];
+              e.target.value = "";
+              void ajouter(fichiers);
+            }}
+          />
           <span className="veldor-mod-discret">ou déposez-les ici · PDF, JPEG, PNG ou WebP, 20 Mo au plus</span>
         </div>
       )}

@@ -4,10 +4,10 @@
 // go to the owner's machine; files waiting for the Wi-Fi are marked.
 import { useId, useState } from "react";
 import type { DemandeEnvoiPiece, PieceInvite, ResultatEnvoiPiece } from "../socle/entreesEcrans";
-import { Icone } from "../socle/Icone";
 import type { TableModule } from "../catalogue";
 import { RefusPieceJointe, tailleLisible } from "../store/piecesJointes";
 import { TYPES_ACCEPTES } from "./PiecesJointes";
+import { ChoixFichier, ListePieces } from "./ListePieces";
 import { reduirePhoto } from "./reductionPhoto";
 import "./piecesJointes.css";
 
@@ -57,34 +57,30 @@ export function PiecesJointesInvite({ table, ficheId, pieces, peutEcrire, refusE
 
   return (
     <section className="veldor-pj veldor-no-print" aria-labelledby={idTitre}>
-      <h3 id={idTitre} className="veldor-pj-titre">
-        <Icone nom="trombone" taille={18} /> Pièces jointes ({dela.length})
-      </h3>
-      {dela.length === 0 ? (
-        <p className="veldor-mod-discret">Aucune pièce jointe pour cette fiche.</p>
-      ) : (
-        <ul className="veldor-pj-liste">
-          {dela.map((piece) => (
-            <li key={piece.id} className="veldor-pj-element">
-              <span className="veldor-pj-nom">{piece.nom_fichier}</span>
-              <span className="veldor-mod-discret">
-                {tailleLisible(piece.taille)}
-                {piece.enAttente ? " · en attente d'envoi" : piece.ajoute_par ? ` · ${piece.ajoute_par}` : ""}
-              </span>
-            </li>
-          ))}
-        </ul>
-      )}
+      <ListePieces
+        idTitre={idTitre}
+        pieces={dela}
+        ligne={(piece) => (
+          <>
+            <span className="veldor-pj-nom">{piece.nom_fichier}</span>
+            <span className="veldor-mod-discret">
+              {tailleLisible(piece.taille)}
+              {piece.enAttente ? " · en attente d'envoi" : piece.ajoute_par ? ` · ${piece.ajoute_par}` : ""}
+            </span>
+          </>
+        )}
+      />
       {peutEcrire && (
         <div className="veldor-pj-ajout">
-          <label className="veldor-mod-bouton veldor-pj-choisir">
-            <Icone nom="appareil-photo" taille={18} /> Photographier un document
-            <input type="file" accept="image/*" capture="environment" disabled={envoi !== null} onChange={choix(true)} />
-          </label>
-          <label className="veldor-mod-bouton veldor-pj-choisir">
-            <Icone nom="ajouter" taille={18} /> Joindre un fichier
-            <input type="file" accept={TYPES_ACCEPTES} disabled={envoi !== null} onChange={choix(false)} />
-          </label>
+          <ChoixFichier
+            icone="appareil-photo"
+            libelle="Photographier un document"
+            accept="image/*"
+            capture="environment"
+            disabled={envoi !== null}
+            onChange={choix(true)}
+          />
+          <ChoixFichier icone="ajouter" libelle="Joindre un fichier" accept={TYPES_ACCEPTES} disabled={envoi !== null} onChange={choix(false)} />
           <span className="veldor-mod-discret">PDF, JPEG, PNG ou WebP, 20 Mo au plus · les photos sont réduites avant l'envoi</span>
         </div>
       )}

@@ -9,6 +9,7 @@ import { join, resolve } from "node:path";
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { NOM_BASE } from "../../../ui/store/base";
+import { releverDansLesDeuxThemes } from "../accessibilite/axe";
 import { installerProprietaire } from "../coquille/banc";
 import { ajouterFiches, ouvrirModuleTelephone } from "../ecranModuleOutils";
 import { bancPartage } from "./bancPartage";
@@ -142,6 +143,7 @@ describe("pièces jointes envoyées depuis un téléphone", { timeout: 300000 },
     await expect.poll(() => section.innerText(), { timeout: 30000 }).toMatch(/Pièces jointes \(1\)[\s\S]*releve-\d+\.jpg[\s\S]*julie/);
     await mkdir(dossierCaptures, { recursive: true });
     await julie.screenshot({ path: resolve(dossierCaptures, "piece-jointe-invite-390.png"), fullPage: true });
+    expect(await releverDansLesDeuxThemes(julie, "fiche de l'invitée avec sa pièce jointe")).toEqual([]);
     expect(fichiersEnAttente(banc.hote.dossierDonnees)).toHaveLength(1);
 
     // The owner's machine dies between the upload and any pull, then starts again.
