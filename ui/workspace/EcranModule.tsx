@@ -88,10 +88,16 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     versionDemandee.current += 1;
     setVersionListes(versionDemandee.current);
   };
-  // Guests' changes written into the store by the owner's pull cycle.
+  // Guests' changes written into the store by the owner's pull cycle: the
+  // reading they ask for reads again only the records written since the one shown.
+  const versionApresTirage = useRef(0);
+  const lecturesMontrees = useRef<ListesModule["lectures"]>(undefined);
   const relireApresTirage = useRef(recharger);
   useEffect(() => {
-    const relire = () => relireApresTirage.current();
+    const relire = () => {
+      relireApresTirage.current();
+      versionApresTirage.current = versionDemandee.current;
+    };
     window.addEventListener(EVENEMENT_DONNEES_TIREES, relire);
     return () => window.removeEventListener(EVENEMENT_DONNEES_TIREES, relire);
   }, []);
@@ -111,12 +117,14 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     const lue = source;
     const actuelle = () => sourceCourante.current === lue;
     const version = versionListes;
-    chargerListes(lue.config, { modeFormation: lue.modeFormation, tablesExternes: lue.externes })
+    const precedentes = version === versionApresTirage.current ? lecturesMontrees.current : undefined;
+    chargerListes(lue.config, { modeFormation: lue.modeFormation, tablesExternes: lue.externes }, precedentes)
       .then((lues) => {
         // A reading overtaken by a newer one is still shown if it ends first: while
         // guests' changes keep coming, the newest reading would otherwise never be.
         if (!actuelle() || versionLue.current > version) return;
         versionLue.current = version;
+        lecturesMontrees.current = lues.lectures;
         setListes(lues);
         setFicheOuverte((ouverte) => (ouverte && lues.fiches.find((fiche) => fiche.id === ouverte.id)) ?? ouverte);
         const demandee = ficheAOuvrir.current === undefined ? undefined : lues.fiches.find((fiche) => fiche.id === ficheAOuvrir.current);
