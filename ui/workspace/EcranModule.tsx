@@ -23,7 +23,7 @@ import { PiecesJointes } from "./PiecesJointes";
 import { PiecesJointesInvite } from "./PiecesJointesInvite";
 import { filtrerFiches, preparerRechercheEnAttente, TOUS_LES_STATUTS } from "./recherche";
 import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
-import { basculerTri, trierFiches, type EtatTri } from "./tri";
+import { basculerTri, retrierFiches, type EtatTri, type TriPrecedent } from "./tri";
 import { useActionsDocuments } from "./useActionsDocuments";
 import { useFenetreLignes } from "./useFenetreLignes";
 import { useAlignement } from "./useAlignement";
@@ -138,8 +138,15 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   useEffect(() => preparerRechercheEnAttente(listes.fiches), [listes.fiches]);
   const rechercheDifferee = useDeferredValue(recherche);
   // Sorted once per list and sort; a keystroke only filters (the sort is
-  // stable, so filtering the sorted list gives the same order).
-  const triees = useMemo(() => trierFiches(listes.fiches, config, tri), [listes.fiches, config, tri]);
+  // stable, so filtering the sorted list gives the same order). A list read
+  // again after a pull keeps most records, so only the others are placed.
+  const triPrecedent = useRef<(TriPrecedent<Fiche> & { tri: EtatTri }) | null>(null);
+  const triees = useMemo(() => {
+    const precedent = triPrecedent.current?.tri === tri ? triPrecedent.current : undefined;
+    const nouvelles = retrierFiches(listes.fiches, config, tri, precedent);
+    triPrecedent.current = { fiches: listes.fiches, triees: nouvelles, tri };
+    return nouvelles;
+  }, [listes.fiches, config, tri]);
   const affichees = useMemo(
     () => filtrerFiches(triees, config, rechercheDifferee, filtreStatut),
     [triees, config, rechercheDifferee, filtreStatut],
