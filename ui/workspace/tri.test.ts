@@ -8,6 +8,16 @@ if (!voeux || !budget) throw new Error("catalogue incomplet");
 
 const cles = (liste: readonly ValeursFiche[]) => liste.map((f) => f["id"]);
 
+// Each kind of column in both directions, and the load order.
+const TRIS: EtatTri[] = [
+  { colonne: "date_limite", sens: "asc" },
+  { colonne: "date_limite", sens: "desc" },
+  { colonne: "montant_attendu", sens: "asc" },
+  { colonne: "formation_visee", sens: "asc" },
+  { colonne: "formation_visee", sens: "desc" },
+  { colonne: "", sens: "desc" },
+];
+
 describe("trierFiches", () => {
   it("classe les dates JJ/MM/AAAA dans l'ordre du calendrier, à travers les années", () => {
     const fiches = [
@@ -83,14 +93,7 @@ describe("trier une fois puis filtrer", () => {
     montant_attendu: (rang % 4) * 1000,
     formation_visee: rang % 2 ? "Master" : "Licence",
   }));
-  const tris: EtatTri[] = [
-    { colonne: "date_limite", sens: "asc" },
-    { colonne: "date_limite", sens: "desc" },
-    { colonne: "montant_attendu", sens: "asc" },
-    { colonne: "formation_visee", sens: "desc" },
-    { colonne: "", sens: "desc" },
-  ];
-  it.each(tris.flatMap((tri) => ["ly", "l", "", "introuvable"].map((recherche) => [tri, recherche] as const)))(
+  it.each(TRIS.flatMap((tri) => ["ly", "l", "", "introuvable"].map((recherche) => [tri, recherche] as const)))(
     "%j, recherche %j : même ordre que filtrer puis trier, égalités comprises",
     (tri, recherche) => {
       const filtrerPuisTrier = trierFiches(filtrerFiches(fiches, voeux, recherche, TOUS_LES_STATUTS), voeux, tri);
@@ -123,14 +126,7 @@ describe("retrierFiches", () => {
     ["deux fiches gardées échangées", (liste) => [liste[2]!, liste[1]!, liste[0]!, ...liste.slice(3)]],
     ["toutes les fiches nouvelles", (liste) => liste.map((f) => ({ ...f }))],
   ];
-  const tris: EtatTri[] = [
-    { colonne: "formation_visee", sens: "asc" },
-    { colonne: "formation_visee", sens: "desc" },
-    { colonne: "montant_attendu", sens: "asc" },
-    { colonne: "date_limite", sens: "desc" },
-    { colonne: "", sens: "desc" },
-  ];
-  for (const tri of tris) {
+  for (const tri of TRIS) {
     it.each(changements)(`${tri.colonne || "sans colonne"} ${tri.sens}, %s : le même ordre qu'un tri entier`, (_nom, changer) => {
       const avant = depart();
       const precedent = { fiches: avant, triees: trierFiches(avant, voeux, tri) };
