@@ -1,5 +1,6 @@
 #include "lan/acceptation.hpp"
 
+#include "lan/champs_json.hpp"
 #include "lan/fichier_etat.hpp"
 #include "lan/file_durable.hpp"
 
@@ -18,6 +19,7 @@ bool file_pleine(const WifiState& etat) {
 
 ReponseHttp accepter(WifiState& etat, const std::string& op_uuid, json mutation, json reponse) {
   etat.operations_appliquees.ajouter(op_uuid);
+  etat.tables_a_reecrire.insert(texte_de(mutation, "table"));
   noter_mutation_acceptee(etat, mutation);
   etat.octets_file_mutations += json_compact(mutation).size();
   etat.file_mutations.push_back(std::move(mutation));

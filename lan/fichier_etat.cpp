@@ -88,6 +88,8 @@ void charger_etat_wifi(WifiState& etat, std::int64_t maintenant) {
   // state file only the newest of them.
   charger_file_durable(etat);
   lire_fichier_etat(etat, maintenant);
+  // The journal's changes went into the tables without a push.
+  etat.textes_tables.clear();
 }
 
 }  // namespace veldor::lan

@@ -106,10 +106,31 @@ ReponseHttp supprimer_fiche(WifiState& etat, const Mutation& m) {
       json::object());
 }
 
+// `{"table":[…],…}`: the tables as one JSON object, each table's text kept
+// until a push or a guest's change in it.
+std::string texte_tables(WifiState& etat) {
+  if (etat.poussee_textes_tables != etat.revision_poussee) etat.textes_tables.clear();
+  std::map<std::string, std::string, std::less<>> textes;
+  std::string texte = "{";
+  for (const auto& [table, lignes] : etat.tables.items()) {
+    auto gardee = etat.textes_tables.find(table);
+    std::string ecrite = gardee != etat.textes_tables.end() && !etat.tables_a_reecrire.contains(table)
+                             ? std::move(gardee->second)
+                             : json_compact(lignes);
+    if (texte.size() > 1) texte += ',';
+    texte += json_compact(json(table)) + ':' + ecrite;
+    textes.emplace(table, std::move(ecrite));
+  }
+  etat.textes_tables = std::move(textes);
+  etat.poussee_textes_tables = etat.revision_poussee;
+  etat.tables_a_reecrire.clear();
+  return texte + '}';
+}
+
 // `"ok":true,"pieces_jointes":[…],"revision":…,"structure":…,"tables":…,"tombstones":[…]}`:
 // the snapshot answer after its first member, `compte`, which comes first
 // in key order and is the only one that differs between guests.
-std::string texte_snapshot_partage(const WifiState& etat) {
+std::string texte_snapshot_partage(WifiState& etat) {
   std::string texte = R"("ok":true,"pieces_jointes":[)";
   bool premiere = true;
   for (const json& piece : etat.pieces_jointes) {
@@ -120,7 +141,7 @@ std::string texte_snapshot_partage(const WifiState& etat) {
   texte += R"(],"revision":)" + std::to_string(etat.revision) + R"(,"structure":)";
   texte += json_compact(etat.structure);
   texte += R"(,"tables":)";
-  texte += json_compact(etat.tables);
+  texte += texte_tables(etat);
   texte += R"(,"tombstones":[)";
   for (std::size_t i = 0; i < etat.tombstones.size(); ++i) {
     if (i > 0) texte += ',';

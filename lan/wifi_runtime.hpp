@@ -73,6 +73,12 @@ struct WifiState {
   // for `revision_snapshot_partage`; every change of the data moves the revision.
   Partage snapshot_partage;
   std::uint64_t revision_snapshot_partage = 0;
+  // Per table, its compact JSON as that snapshot wrote it, made after the push
+  // `poussee_textes_tables` names: a guest's change only writes its own table
+  // again (listed in `tables_a_reecrire`), not the whole file.
+  std::map<std::string, std::string, std::less<>> textes_tables;
+  std::optional<std::uint64_t> poussee_textes_tables;
+  std::set<std::string, std::less<>> tables_a_reecrire;
   // Drawn at the first snapshot read: tells this process's copies from those
   // of an earlier run, whose revisions may come back.
   std::string instance;

@@ -3,11 +3,15 @@
 #include "donnees_essai.hpp"
 #include "lan/requete.hpp"
 #include "lan/sessions.hpp"
+#include "lan/snapshot.hpp"
 
 #include <zlib.h>
 
+#include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace essai;
 
@@ -137,6 +141,60 @@ TEST(ReponsesPartagees, SnapshotOctetPourOctetCommeLArbreEntierAChaqueRevision) 
   const auto lu = serveur.get("/api/wifi/snapshot", gerard).corps_json();
   EXPECT_EQ(lu["structure"]["nomOrganisme"], "Autre nom");
   EXPECT_EQ(lu["tables"]["budget"].size(), 1000u);  // the push, with the guest's deletion replayed
+}
+
+// Each table's text is kept between snapshots: after any kind of change, the
+// answer must still be the whole tree written again.
+TEST(ReponsesPartagees, TablesGardeesPuisReecritesSelonLeChangement) {
+  ServeurEssai serveur(grand_snapshot());
+  const std::string gerard = connecter(serveur, "gerard");
+  const auto ecrire = [&](const std::string& table, const std::string& id, const std::string& op) {
+    ASSERT_EQ(serveur.post("/api/wifi/mutate",
+                           json{{"type", "upsert"}, {"table", table}, {"op_uuid", op}, {"record", {{"id", id}, {"note", op}}}},
+                           gerard)
+                  .code,
+              200);
+  };
+  const auto delta = [&](const json& tables) {
+    std::lock_guard verrou(serveur.runtime().verrou);
+    lan::WifiState& etat = serveur.runtime().etat;
+    ASSERT_TRUE(lan::appliquer_delta(etat, json{{"base", etat.revision_poussee}, {"tables", tables}}));
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> etapes{
+      {"rien", [] {}},
+      {"une ecriture dans budget", [&] { ecrire("budget", "f-4-3", "op-a"); }},
+      {"une ecriture dans une autre table", [&] { ecrire("tests_langue", "f-2-3", "op-b"); }},
+      {"deux tables avant la lecture",
+       [&] {
+         ecrire("visa_garant", "nouvelle-v", "op-c");
+         ecrire("voeux_universites", "f-0-0", "op-d");
+       }},
+      {"une suppression",
+       [&] {
+         ASSERT_EQ(serveur.post("/api/wifi/mutate",
+                                json{{"type", "delete"}, {"table", "documents_diplomes"}, {"op_uuid", "op-e"}, {"id", "f-1-9"}},
+                                gerard)
+                       .code,
+                   200);
+       }},
+      {"un delta du Proprietaire", [&] { delta(json{{"budget", {{"fiches", json::array({{{"id", "f-4-5"}, {"note", "delta"}}})}}}}); }},
+      {"une ecriture apres le delta", [&] { ecrire("budget", "f-4-6", "op-f"); }},
+      {"un lot tire et confirme", [&] { serveur.tirer(); }},
+      {"une poussee entiere",
+       [&] {
+         json pousse = grand_snapshot();
+         pousse["tables"]["tests_langue"].erase(0);
+         serveur.pousser(pousse);
+       }},
+  };
+  for (const auto& [nom, changer] : etapes) {
+    changer();
+    const auto reponse = serveur.get("/api/wifi/snapshot", gerard);
+    ASSERT_EQ(reponse.code, 200) << nom;
+    const std::string attendu = snapshot_ecrit_entier(serveur, "c-gerard");
+    EXPECT_TRUE(reponse.corps == attendu) << nom << " : " << reponse.corps.size() << " octets reçus, " << attendu.size()
+                                          << " attendus";
+  }
 }
 
 TEST(ReponsesPartagees, GzipSeulementDemandeEtDecompresseAuxMemesOctets) {

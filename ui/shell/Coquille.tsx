@@ -22,7 +22,7 @@ import { DialogueModifications } from "./navigation/DialogueModifications";
 import { casRetour, etatNavigationInitial, naviguer as transition, type ContexteAcces } from "../socle/navigation/etatNavigation";
 import type { IdEcran } from "../socle/navigation/registreEcrans";
 import { usePreferencesAffichage } from "../socle/preferences/usePreferencesAffichage";
-import { compterTables, lireTablesDepuisBase } from "../socle/comptage";
+import { compterTables, relireTablesDepuisBase, type TablesSuivies } from "../socle/comptage";
 import { MESSAGE_DECONNEXION_INVITE, RAISON_MANUELLE, raisonExpiration } from "./session/inactivite";
 import { useInactivite } from "./session/useInactivite";
 import { fusionnerStructure, type Structure } from "../socle/structure";
@@ -74,11 +74,14 @@ export function Coquille({ initial }: ProprietesCoquille) {
   const acces: ContexteAcces = { droits, invite };
 
   const tablesInvite = useRef(initial.invite?.tables);
-  const recompter = useCallback(async () => {
+  // After a pulled batch, only the records it wrote are read again.
+  const lecturesAccueil = useRef<TablesSuivies["lectures"] | undefined>(undefined);
+  const recompter = useCallback(async (apresTirage = false) => {
     // A guest counts the owner's tables held in memory.
     if (invite) return setNombres(compterTables(tablesInvite.current ?? {}));
     try {
-      const tables = await lireTablesDepuisBase();
+      const { tables, lectures } = await relireTablesDepuisBase(apresTirage ? lecturesAccueil.current : undefined);
+      lecturesAccueil.current = lectures;
       setTablesAccueil(tables);
       setNombres(compterTables(tables));
     } catch {
@@ -119,7 +122,7 @@ export function Coquille({ initial }: ProprietesCoquille) {
     initial: initial.partage,
     structure,
     utilisateur: compte?.identifiant ?? "proprietaire",
-    recompter: () => void recompter(),
+    recompter: () => void recompter(true),
     relireComptes,
   });
 

@@ -23,7 +23,7 @@ import { PiecesJointes } from "./PiecesJointes";
 import { PiecesJointesInvite } from "./PiecesJointesInvite";
 import { filtrerFiches, preparerRechercheEnAttente, TOUS_LES_STATUTS } from "./recherche";
 import { libelleCompteur, libelleSelection, REFUS, titreBarreContexte, titreVue, type VueEcranModule } from "./textes";
-import { basculerTri, trierFiches, type EtatTri } from "./tri";
+import { basculerTri, retrierFiches, type EtatTri, type TriPrecedent } from "./tri";
 import { useActionsDocuments } from "./useActionsDocuments";
 import { useFenetreLignes } from "./useFenetreLignes";
 import { useAlignement } from "./useAlignement";
@@ -88,10 +88,16 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     versionDemandee.current += 1;
     setVersionListes(versionDemandee.current);
   };
-  // Guests' changes written into the store by the owner's pull cycle.
+  // Guests' changes written into the store by the owner's pull cycle: the
+  // reading they ask for reads again only the records written since the one shown.
+  const versionApresTirage = useRef(0);
+  const lecturesMontrees = useRef<ListesModule["lectures"]>(undefined);
   const relireApresTirage = useRef(recharger);
   useEffect(() => {
-    const relire = () => relireApresTirage.current();
+    const relire = () => {
+      relireApresTirage.current();
+      versionApresTirage.current = versionDemandee.current;
+    };
     window.addEventListener(EVENEMENT_DONNEES_TIREES, relire);
     return () => window.removeEventListener(EVENEMENT_DONNEES_TIREES, relire);
   }, []);
@@ -111,12 +117,14 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     const lue = source;
     const actuelle = () => sourceCourante.current === lue;
     const version = versionListes;
-    chargerListes(lue.config, { modeFormation: lue.modeFormation, tablesExternes: lue.externes })
+    const precedentes = version === versionApresTirage.current ? lecturesMontrees.current : undefined;
+    chargerListes(lue.config, { modeFormation: lue.modeFormation, tablesExternes: lue.externes }, precedentes)
       .then((lues) => {
         // A reading overtaken by a newer one is still shown if it ends first: while
         // guests' changes keep coming, the newest reading would otherwise never be.
         if (!actuelle() || versionLue.current > version) return;
         versionLue.current = version;
+        lecturesMontrees.current = lues.lectures;
         setListes(lues);
         setFicheOuverte((ouverte) => (ouverte && lues.fiches.find((fiche) => fiche.id === ouverte.id)) ?? ouverte);
         const demandee = ficheAOuvrir.current === undefined ? undefined : lues.fiches.find((fiche) => fiche.id === ficheAOuvrir.current);
@@ -130,8 +138,15 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   useEffect(() => preparerRechercheEnAttente(listes.fiches), [listes.fiches]);
   const rechercheDifferee = useDeferredValue(recherche);
   // Sorted once per list and sort; a keystroke only filters (the sort is
-  // stable, so filtering the sorted list gives the same order).
-  const triees = useMemo(() => trierFiches(listes.fiches, config, tri), [listes.fiches, config, tri]);
+  // stable, so filtering the sorted list gives the same order). A list read
+  // again after a pull keeps most records, so only the others are placed.
+  const triPrecedent = useRef<(TriPrecedent<Fiche> & { tri: EtatTri }) | null>(null);
+  const triees = useMemo(() => {
+    const precedent = triPrecedent.current?.tri === tri ? triPrecedent.current : undefined;
+    const nouvelles = retrierFiches(listes.fiches, config, tri, precedent);
+    triPrecedent.current = { fiches: listes.fiches, triees: nouvelles, tri };
+    return nouvelles;
+  }, [listes.fiches, config, tri]);
   const affichees = useMemo(
     () => filtrerFiches(triees, config, rechercheDifferee, filtreStatut),
     [triees, config, rechercheDifferee, filtreStatut],

@@ -1,5 +1,5 @@
 import type { DefinitionModule, Fiche, TableModule } from "../catalogue";
-import { lireTable } from "../store/lectures";
+import { lireTableSuivie, relireTableSuivie, type TableLue } from "../store/relecture";
 import { compterPiecesJointes } from "../store/piecesJointes";
 
 export type TablesReferencees = Partial<Record<TableModule, Fiche[]>>;
@@ -10,6 +10,8 @@ export interface ListesModule {
   references: TablesReferencees;
   /** Attachments per record id; only the owner's real records have them. */
   piecesJointes: ReadonlyMap<string, number>;
+  /** The owner's store tables as read, to read again only what a pull wrote. */
+  lectures?: ReadonlyMap<TableModule, TableLue>;
 }
 
 export const SANS_PIECES_JOINTES: ReadonlyMap<string, number> = new Map();
@@ -36,23 +38,39 @@ export function tablesReferenceesDuModule(module: Pick<DefinitionModule, "champs
   return [...new Set(tables)];
 }
 
-async function lireTableFiltree(table: TableModule, source: SourceListes): Promise<Fiche[]> {
+async function lireTableFiltree(
+  table: TableModule,
+  source: SourceListes,
+  lectures: Map<TableModule, TableLue>,
+  precedentes?: ReadonlyMap<TableModule, TableLue>,
+): Promise<Fiche[]> {
   if (source.tablesExternes) {
     // A guest device works on real records only: training stays on each device.
     return (source.tablesExternes[table] ?? []).filter((fiche) => fiche.est_formation !== true);
   }
-  const fiches = await lireTable(table);
-  return fiches.filter((fiche) => Boolean(fiche.est_formation) === source.modeFormation);
+  const precedente = precedentes?.get(table);
+  const lue = precedente ? await relireTableSuivie(table, precedente) : await lireTableSuivie(table);
+  lectures.set(table, lue);
+  return lue.fiches.filter((fiche) => Boolean(fiche.est_formation) === source.modeFormation);
 }
 
-/** The module's records and its referenced tables; a referenced table that cannot be read is empty. */
-export async function chargerListes(module: Pick<DefinitionModule, "table" | "champs">, source: SourceListes): Promise<ListesModule> {
-  const fiches = trierParModification(await lireTableFiltree(module.table, source));
+/**
+ * The module's records and its referenced tables; a referenced table that cannot be read is empty.
+ * With `precedentes` (the last reading's `lectures`), only the records written since are read again.
+ */
+export async function chargerListes(
+  module: Pick<DefinitionModule, "table" | "champs">,
+  source: SourceListes,
+  precedentes?: ReadonlyMap<TableModule, TableLue>,
+): Promise<ListesModule> {
+  const lectures = new Map<TableModule, TableLue>();
+  const fiches = trierParModification(await lireTableFiltree(module.table, source, lectures, precedentes));
   const references: TablesReferencees = {};
   for (const table of tablesReferenceesDuModule(module)) {
-    references[table] = table === module.table ? fiches : trierParModification(await lireTableFiltree(table, source).catch(() => []));
+    references[table] =
+      table === module.table ? fiches : trierParModification(await lireTableFiltree(table, source, lectures, precedentes).catch(() => []));
   }
   const avecPieces = !source.tablesExternes && !source.modeFormation;
   const piecesJointes = avecPieces ? await compterPiecesJointes(module.table).catch(() => SANS_PIECES_JOINTES) : SANS_PIECES_JOINTES;
-  return { fiches, references, piecesJointes };
+  return { fiches, references, piecesJointes, lectures };
 }

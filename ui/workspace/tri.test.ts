@@ -1,12 +1,22 @@
 import { describe, expect, it } from "vitest";
 import { catalogueModules, type ValeursFiche } from "../catalogue";
 import { filtrerFiches, TOUS_LES_STATUTS } from "./recherche";
-import { basculerTri, trierFiches, triParDefaut, type EtatTri } from "./tri";
+import { basculerTri, retrierFiches, trierFiches, triParDefaut, type EtatTri } from "./tri";
 
 const [voeux, , , , budget] = catalogueModules;
 if (!voeux || !budget) throw new Error("catalogue incomplet");
 
 const cles = (liste: readonly ValeursFiche[]) => liste.map((f) => f["id"]);
+
+// Each kind of column in both directions, and the load order.
+const TRIS: EtatTri[] = [
+  { colonne: "date_limite", sens: "asc" },
+  { colonne: "date_limite", sens: "desc" },
+  { colonne: "montant_attendu", sens: "asc" },
+  { colonne: "formation_visee", sens: "asc" },
+  { colonne: "formation_visee", sens: "desc" },
+  { colonne: "", sens: "desc" },
+];
 
 describe("trierFiches", () => {
   it("classe les dates JJ/MM/AAAA dans l'ordre du calendrier, à travers les années", () => {
@@ -83,14 +93,7 @@ describe("trier une fois puis filtrer", () => {
     montant_attendu: (rang % 4) * 1000,
     formation_visee: rang % 2 ? "Master" : "Licence",
   }));
-  const tris: EtatTri[] = [
-    { colonne: "date_limite", sens: "asc" },
-    { colonne: "date_limite", sens: "desc" },
-    { colonne: "montant_attendu", sens: "asc" },
-    { colonne: "formation_visee", sens: "desc" },
-    { colonne: "", sens: "desc" },
-  ];
-  it.each(tris.flatMap((tri) => ["ly", "l", "", "introuvable"].map((recherche) => [tri, recherche] as const)))(
+  it.each(TRIS.flatMap((tri) => ["ly", "l", "", "introuvable"].map((recherche) => [tri, recherche] as const)))(
     "%j, recherche %j : même ordre que filtrer puis trier, égalités comprises",
     (tri, recherche) => {
       const filtrerPuisTrier = trierFiches(filtrerFiches(fiches, voeux, recherche, TOUS_LES_STATUTS), voeux, tri);
@@ -98,4 +101,47 @@ describe("trier une fois puis filtrer", () => {
       expect(cles(trierPuisFiltrer)).toEqual(cles(filtrerPuisTrier));
     },
   );
+});
+
+describe("retrierFiches", () => {
+  const depart = () => [
+    { id: "a", formation_visee: "Droit", montant_attendu: 300, date_limite: "15/12/2026" },
+    { id: "b", formation_visee: "Économie", montant_attendu: 100, date_limite: "01/01/2027" },
+    { id: "c", formation_visee: "Droit", montant_attendu: 300, date_limite: "20/11/2025" },
+    { id: "d", formation_visee: "architecture", montant_attendu: "", date_limite: "31/01/2026" },
+    { id: "e", formation_visee: "Zoologie", montant_attendu: 50, date_limite: "15/12/2026" },
+    { id: "f", formation_visee: "Droit", montant_attendu: 20, date_limite: "02/02/2026" },
+    { id: "g", formation_visee: "Médecine", montant_attendu: 7, date_limite: "03/03/2026" },
+    { id: "h", formation_visee: "Lettres", montant_attendu: 300, date_limite: "04/04/2026" },
+  ];
+  type Fiche = ReturnType<typeof depart>[number];
+  // Each case turns the earlier list into the next one, keeping the objects it does not change.
+  const changements: [string, (liste: Fiche[]) => Fiche[]][] = [
+    ["rien", (liste) => liste],
+    ["une fiche modifiée", (liste) => liste.map((f) => (f.id === "c" ? { ...f, formation_visee: "Zoologie", montant_attendu: 1 } : f))],
+    ["une fiche nouvelle à égalité avec d'autres", (liste) => [...liste.slice(0, 3), { id: "i", formation_visee: "Droit", montant_attendu: 300, date_limite: "15/12/2026" }, ...liste.slice(3)]],
+    ["une fiche nouvelle en tête", (liste) => [{ id: "j", formation_visee: "Art", montant_attendu: 0, date_limite: "01/01/2020" }, ...liste]],
+    ["une fiche supprimée", (liste) => liste.filter((f) => f.id !== "a")],
+    ["une fiche modifiée remontée en tête de la liste", (liste) => [{ ...liste[5]!, formation_visee: "Droit" }, ...liste.filter((_, rang) => rang !== 5)]],
+    ["deux fiches gardées échangées", (liste) => [liste[2]!, liste[1]!, liste[0]!, ...liste.slice(3)]],
+    ["toutes les fiches nouvelles", (liste) => liste.map((f) => ({ ...f }))],
+  ];
+  for (const tri of TRIS) {
+    it.each(changements)(`${tri.colonne || "sans colonne"} ${tri.sens}, %s : le même ordre qu'un tri entier`, (_nom, changer) => {
+      const avant = depart();
+      const precedent = { fiches: avant, triees: trierFiches(avant, voeux, tri) };
+      const apres = changer(avant);
+      expect(cles(retrierFiches(apres, voeux, tri, precedent))).toEqual(cles(trierFiches(apres, voeux, tri)));
+    });
+  }
+
+  it("garde les mêmes objets, dans le même ordre, autour d'une fiche nouvelle", () => {
+    const avant = Array.from({ length: 400 }, (_, rang) => ({ id: `f-${rang}`, formation_visee: `Formation ${rang % 37}` }));
+    const precedent = { fiches: avant, triees: trierFiches(avant, voeux, { colonne: "formation_visee", sens: "asc" }) };
+    const apres = [{ id: "nouvelle", formation_visee: "Formation 5" }, ...avant];
+    const triees = retrierFiches(apres, voeux, { colonne: "formation_visee", sens: "asc" }, precedent);
+    expect(cles(triees)).toEqual(cles(trierFiches(apres, voeux, { colonne: "formation_visee", sens: "asc" })));
+    // The kept records are the same objects, in the same order around the new one.
+    expect(triees.filter((f) => f.id !== "nouvelle")).toEqual(precedent.triees);
+  });
 });

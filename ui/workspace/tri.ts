@@ -40,6 +40,51 @@ export function trierFiches<T extends ValeursFiche>(
   return [...fiches].sort((a, b) => facteur * comparer(a[tri.colonne], b[tri.colonne]));
 }
 
+/** A list and its sort, to place only the new records of the next list. */
+export interface TriPrecedent<T> {
+  fiches: readonly T[];
+  triees: readonly T[];
+}
+
+/** Beyond this share of new records, sorting the whole list costs less. */
+const PART_NOUVELLES_MAX = 0.25;
+
+/**
+ * `trierFiches` of `fiches`, worked out from `precedent` (the same sort of an
+ * earlier list): records still there in the same objects keep their order,
+ * the others are placed by binary search. Ties keep the order of `fiches`,
+ * as the stable sort does.
+ */
+export function retrierFiches<T extends ValeursFiche>(
+  fiches: readonly T[],
+  module: Pick<DefinitionModule, "champs">,
+  tri: EtatTri,
+  precedent?: TriPrecedent<T>,
+): T[] {
+  if (!precedent || tri.colonne === "") return trierFiches(fiches, module, tri);
+  const anciennes = new Set(precedent.fiches);
+  const nouvelles = fiches.filter((fiche) => !anciennes.has(fiche));
+  if (nouvelles.length > fiches.length * PART_NOUVELLES_MAX) return trierFiches(fiches, module, tri);
+  const rangs = new Map(fiches.map((fiche, rang) => [fiche, rang]));
+  const comparer = comparateurColonne(module, tri.colonne);
+  const facteur = tri.sens === "asc" ? 1 : -1;
+  const ordre = (a: T, b: T) => facteur * comparer(a[tri.colonne], b[tri.colonne]) || rangs.get(a)! - rangs.get(b)!;
+  const triees = precedent.triees.filter((fiche) => rangs.has(fiche));
+  // A list whose kept records came in another order is sorted whole.
+  for (let i = 1; i < triees.length; i += 1) if (ordre(triees[i - 1]!, triees[i]!) > 0) return trierFiches(fiches, module, tri);
+  for (const fiche of nouvelles) {
+    let bas = 0;
+    let haut = triees.length;
+    while (bas < haut) {
+      const milieu = (bas + haut) >> 1;
+      if (ordre(triees[milieu]!, fiche) < 0) bas = milieu + 1;
+      else haut = milieu;
+    }
+    triees.splice(bas, 0, fiche);
+  }
+  return triees;
+}
+
 /** The same column again flips the direction; another one starts ascending. */
 export function basculerTri(tri: EtatTri, cle: string): EtatTri {
   if (tri.colonne === cle) return { colonne: cle, sens: tri.sens === "asc" ? "desc" : "asc" };
