@@ -75,9 +75,11 @@ function comparer(a: Echeance, b: Echeance): number {
 /**
  * Every open dated item of modules 1 to 4, earliest first. Training records
  * never count; within a module, samples count only when it holds nothing
- * else. An empty or impossible date is left out.
+ * else. An empty or impossible date is left out, and so is one more than
+ * `joursMax` days away (the reminder wants only the near ones, and a large
+ * file has thousands of later ones).
  */
-export function rassemblerEcheances(tables: TablesLues, aujourdhui: Date = new Date()): Echeance[] {
+export function rassemblerEcheances(tables: TablesLues, aujourdhui: Date = new Date(), joursMax = Infinity): Echeance[] {
   const jourCourant = Date.UTC(aujourdhui.getFullYear(), aujourdhui.getMonth(), aujourdhui.getDate());
   const echeances: Echeance[] = [];
   for (const module of modulesEcheances) {
@@ -93,6 +95,7 @@ export function rassemblerEcheances(tables: TablesLues, aujourdhui: Date = new D
         if (!lue.valide) continue;
         const [annee, mois, jour] = lue.iso.split("-").map(Number) as [number, number, number];
         const joursRestants = Math.round((Date.UTC(annee, mois - 1, jour) - jourCourant) / MS_PAR_JOUR);
+        if (joursRestants > joursMax) continue;
         echeances.push({
           moduleId: module.id,
           table: module.table,

@@ -3,7 +3,7 @@ import { catalogueModules, fichesExemples, type Fiche } from "../catalogue";
 import type { EtatRappel } from "../socle/preferences/rappels";
 import { fusionnerStructure } from "../socle/structure";
 import { rassemblerEcheances, type Echeance } from "./echeances";
-import { doitRappeler, jourDe, texteRappel } from "./rappelDuJour";
+import { JOURS_RAPPELES, jourDe, rappelAttendu, texteRappel } from "./rappelDuJour";
 import { rassemblerRelances, type Relance } from "./relances";
 
 // Monday 14 December 2026, local time.
@@ -85,33 +85,34 @@ describe("texteRappel", () => {
       [voeux!.table]: [
         { ...base, id: "a", [champ]: "15/12/2026", statut: "Brouillon", modifie_le: MATIN.toISOString() },
         { ...base, id: "b", [champ]: "", statut: "Soumis EEF", modifie_le: new Date(2026, 10, 1, 12).toISOString() },
+        { ...base, id: "c", [champ]: "17/12/2026", statut: "Brouillon", modifie_le: MATIN.toISOString() },
+        { ...base, id: "d", [champ]: "16/12/2026", statut: "Brouillon", modifie_le: MATIN.toISOString() },
       ],
     };
-    const texte = texteRappel(
-      rassemblerEcheances(tables, MATIN),
-      rassemblerRelances(tables, fusionnerStructure({}), MATIN),
-    );
-    expect(texte?.titre).toBe("Échéances : 1 échéance, 1 relance à faire");
+    // The reminder gathers only the near deadlines: the same ones, in the same order, as the whole list holds.
+    const proches = rassemblerEcheances(tables, MATIN, JOURS_RAPPELES);
+    expect(proches.map((e) => e.ficheId)).toEqual(["a", "d"]);
+    expect(proches).toEqual(rassemblerEcheances(tables, MATIN).filter((e) => e.joursRestants <= JOURS_RAPPELES));
+    const texte = texteRappel(proches, rassemblerRelances(tables, fusionnerStructure({}), MATIN));
+    expect(texte?.titre).toBe("Échéances : 2 échéances, 1 relance à faire");
     expect(texte?.corps.split("\n")).toEqual([
       expect.stringMatching(/ — .* demain$/),
+      expect.stringMatching(/ — .* dans 2 jours$/),
       expect.stringMatching(/^À relancer : .* \(sans nouvelles depuis 43 jours\)$/),
     ]);
   });
 });
 
-describe("doitRappeler, horloge fixe", () => {
-  const du = { titre: "Échéances : 1 échéance", corps: "Visa — Date limite demain" };
-  const cas: [string, EtatRappel, Date, typeof du | null, boolean][] = [
-    ["premier démarrage, quelque chose de dû", { actif: true, dernierJour: null }, MATIN, du, true],
-    ["rien de dû", { actif: true, dernierJour: null }, MATIN, null, false],
-    ["désactivé", { actif: false, dernierJour: null }, MATIN, du, false],
-    ["déjà envoyé ce matin, redémarrage le soir", { actif: true, dernierJour: "20261214" }, SOIR, du, false],
-    ["envoyé la veille, le jour a changé pendant la nuit", { actif: true, dernierJour: "20261214" }, LENDEMAIN, du, true],
-    ["envoyé la veille, plus rien de dû", { actif: true, dernierJour: "20261214" }, LENDEMAIN, null, false],
-    ["désactivé après un envoi la veille", { actif: false, dernierJour: "20261214" }, LENDEMAIN, du, false],
+describe("rappelAttendu, horloge fixe", () => {
+  const cas: [string, EtatRappel, Date, boolean][] = [
+    ["premier démarrage", { actif: true, dernierJour: null }, MATIN, true],
+    ["désactivé", { actif: false, dernierJour: null }, MATIN, false],
+    ["déjà envoyé ce matin, redémarrage le soir", { actif: true, dernierJour: "20261214" }, SOIR, false],
+    ["envoyé la veille, le jour a changé pendant la nuit", { actif: true, dernierJour: "20261214" }, LENDEMAIN, true],
+    ["désactivé après un envoi la veille", { actif: false, dernierJour: "20261214" }, LENDEMAIN, false],
   ];
-  it.each(cas)("%s", (_nom, etat, maintenant, texte, attendu) => {
-    expect(doitRappeler(etat, maintenant, texte)).toBe(attendu);
+  it.each(cas)("%s", (_nom, etat, maintenant, attendu) => {
+    expect(rappelAttendu(etat, maintenant)).toBe(attendu);
   });
 
   it("compte le jour en heure locale", () => {

@@ -42,7 +42,7 @@ export function texteRappel(echeances: readonly Echeance[], relances: readonly R
   return { titre: `Échéances : ${parties.join(", ")}`, corps: corps.join("\n") };
 }
 
-/** On, something due, and nothing sent yet on this calendar day. */
-export function doitRappeler(etat: EtatRappel, maintenant: Date, texte: TexteRappel | null): boolean {
-  return etat.actif && texte !== null && etat.dernierJour !== jourDe(maintenant);
+/** On, and nothing sent yet on this calendar day: only then is it worth gathering what is due. */
+export function rappelAttendu(etat: EtatRappel, maintenant: Date): boolean {
+  return etat.actif && etat.dernierJour !== jourDe(maintenant);
 }

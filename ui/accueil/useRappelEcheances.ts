@@ -7,7 +7,7 @@ import { invoquer } from "../socle/pontNatif";
 import { lireEtatRappel, noterRappelEnvoye } from "../socle/preferences/rappels";
 import type { Structure } from "../socle/structure";
 import { rassemblerEcheances } from "./echeances";
-import { doitRappeler, jourDe, texteRappel } from "./rappelDuJour";
+import { JOURS_RAPPELES, jourDe, rappelAttendu, texteRappel } from "./rappelDuJour";
 import { rassemblerRelances } from "./relances";
 
 /** What the window sends when its notification is clicked. */
@@ -31,9 +31,11 @@ export function useRappelEcheances({ actif, tables, structure, montrerEcheances 
     if (!actif) return undefined;
     const regarder = () => {
       const maintenant = new Date();
+      // The tables change after every pull while sharing: gather nothing once today's reminder is out.
+      if (!rappelAttendu(lireEtatRappel(), maintenant)) return;
       const { tables: lues, structure: reglages } = donnees.current;
-      const texte = texteRappel(rassemblerEcheances(lues, maintenant), rassemblerRelances(lues, reglages, maintenant));
-      if (!texte || !doitRappeler(lireEtatRappel(), maintenant, texte)) return;
+      const texte = texteRappel(rassemblerEcheances(lues, maintenant, JOURS_RAPPELES), rassemblerRelances(lues, reglages, maintenant));
+      if (!texte) return;
       // Noted before sending: a slow answer must not let a second one through.
       noterRappelEnvoye(jourDe(maintenant));
       invoquer("notifier_echeances", { ...texte }).catch(() => undefined);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import {
-  comparerDatesFr,
+  cleTriDateFr,
   controlerDateEnCours,
   dateDuJourFr,
   isoVersDateFr,
@@ -150,10 +150,15 @@ describe("segmentDate", () => {
   });
 });
 
-describe("comparerDatesFr", () => {
+describe("cleTriDateFr", () => {
+  const comparer = (a: unknown, b: unknown) => {
+    const [cleA, cleB] = [cleTriDateFr(a), cleTriDateFr(b)];
+    return cleA < cleB ? -1 : cleA > cleB ? 1 : 0;
+  };
+
   it("trie par calendrier, pas par texte", () => {
     const dates = ["15/12/2026", "01/01/2027", "20/11/2026", "05/12/2026"];
-    expect([...dates].sort(comparerDatesFr)).toEqual([
+    expect([...dates].sort(comparer)).toEqual([
       "20/11/2026",
       "05/12/2026",
       "15/12/2026",
@@ -169,6 +174,6 @@ describe("comparerDatesFr", () => {
     [undefined, "", 0],
     ["à venir", "2026-01-01", 1],
   ])("compare %j et %j", (a, b, signe) => {
-    expect(Math.sign(comparerDatesFr(a, b))).toBe(signe);
+    expect(comparer(a, b)).toBe(signe);
   });
 });

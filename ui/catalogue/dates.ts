@@ -94,18 +94,14 @@ export function segmentDate(position: number): SegmentDate {
   return { debut: 6, fin: 10 };
 }
 
-function cleTriDate(valeur: unknown): string {
+/**
+ * Sort key of a date value: "JJ/MM/AAAA" becomes "AAAA-MM-JJ", so that keys
+ * compared as plain text follow the calendar; anything else stays as it is.
+ */
+export function cleTriDateFr(valeur: unknown): string {
   const texte = valeur == null ? "" : String(valeur);
   const parties = FORMAT_DATE_FR.exec(texte);
   if (!parties) return texte;
   const [, jj, mm, aaaa] = parties;
   return `${aaaa}-${mm}-${jj}`;
-}
-
-/** Sort order of two date values: "JJ/MM/AAAA" by calendar, anything else as plain text. */
-export function comparerDatesFr(a: unknown, b: unknown): number {
-  const cleA = cleTriDate(a);
-  const cleB = cleTriDate(b);
-  if (cleA < cleB) return -1;
-  return cleA > cleB ? 1 : 0;
 }

@@ -4,7 +4,7 @@ export { appliquerCalculs, evaluerIndicateurs, lireNombre, resteAPayer, valeursI
 export { cleExemple, fichesExemples } from "./exemples";
 export { fichesPourIndicateurs } from "./indicateurs";
 export {
-  comparerDatesFr,
+  cleTriDateFr,
   controlerDateEnCours,
   dateDuJourFr,
   isoVersDateFr,

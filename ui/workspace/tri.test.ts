@@ -30,6 +30,20 @@ describe("trierFiches", () => {
     expect(cles(trierFiches(fiches, voeux, { colonne: "date_limite", sens: "desc" }))).toEqual(["b", "a", "d", "c"]);
   });
 
+  it("trie les mêmes objets tour à tour sur chaque colonne comme des copies neuves", () => {
+    const fiches = [
+      { id: "a", formation_visee: "Droit", montant_attendu: 300, date_limite: "15/12/2026" },
+      { id: "b", formation_visee: "Économie", montant_attendu: 100, date_limite: "01/01/2027" },
+      { id: "c", formation_visee: "architecture", montant_attendu: 50, date_limite: "20/11/2025" },
+    ];
+    for (const tri of [...TRIS, ...TRIS]) {
+      const copies = fiches.map((fiche) => ({ ...fiche }));
+      expect(cles(trierFiches(fiches, voeux, tri))).toEqual(cles(trierFiches(copies, voeux, tri)));
+    }
+    expect(cles(trierFiches(fiches, voeux, { colonne: "montant_attendu", sens: "asc" }))).toEqual(["c", "b", "a"]);
+    expect(cles(trierFiches(fiches, voeux, { colonne: "date_limite", sens: "asc" }))).toEqual(["c", "a", "b"]);
+  });
+
   it("classe les montants par valeur numérique, le vide comptant pour 0", () => {
     const fiches = [
       { id: "a", montant_attendu: 9000 },

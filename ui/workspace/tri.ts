@@ -1,11 +1,4 @@
-import {
-  comparerDatesFr,
-  estChampMontant,
-  lireNombre,
-  type DefinitionModule,
-  type SensTri,
-  type ValeursFiche,
-} from "../catalogue";
+import { cleTriDateFr, estChampMontant, lireNombre, type DefinitionModule, type SensTri, type ValeursFiche } from "../catalogue";
 
 export interface EtatTri {
   /** A field key, or "" for the load order. */
@@ -17,15 +10,41 @@ const collationFrancaise = new Intl.Collator("fr");
 
 const texte = (valeur: unknown): string => (valeur === undefined || valeur === null ? "" : String(valeur));
 
-/** How two values of one column compare: amounts by number, dates by calendar, the rest in French order. */
-export function comparateurColonne(
-  module: Pick<DefinitionModule, "champs">,
-  cle: string,
-): (a: unknown, b: unknown) => number {
+type CleTri = string | number;
+
+/** How a column sorts: each value turned into a key once, then keys compared. */
+interface OrdreColonne {
+  cle: (valeur: unknown) => CleTri;
+  comparer: (a: CleTri, b: CleTri) => number;
+}
+
+const comparerTextesBruts = (a: CleTri, b: CleTri): number => (a < b ? -1 : a > b ? 1 : 0);
+
+/** Amounts by number, dates by calendar, the rest in French order. */
+function ordreColonne(module: Pick<DefinitionModule, "champs">, cle: string): OrdreColonne {
   const champ = module.champs.find((candidat) => candidat.cle === cle);
-  if (champ && estChampMontant(champ.cle, champ.type)) return (a, b) => lireNombre(a) - lireNombre(b);
-  if (champ?.type === "date") return comparerDatesFr;
-  return (a, b) => collationFrancaise.compare(texte(a), texte(b));
+  if (champ && estChampMontant(champ.cle, champ.type)) return { cle: lireNombre, comparer: (a, b) => (a as number) - (b as number) };
+  if (champ?.type === "date") return { cle: cleTriDateFr, comparer: comparerTextesBruts };
+  return { cle: texte, comparer: (a, b) => collationFrancaise.compare(a as string, b as string) };
+}
+
+// Records are never changed in place once read, so each one's key for a
+// column is worked out once: a list sorted again after a pull then compares
+// kept keys instead of parsing 5,000 dates twice per comparison.
+const clesParFiche = new WeakMap<object, Map<string, CleTri>>();
+
+/** Compares two records on the sorted column, in the sort's direction. */
+function comparateurFiches(module: Pick<DefinitionModule, "champs">, tri: EtatTri): (a: ValeursFiche, b: ValeursFiche) => number {
+  const { cle, comparer } = ordreColonne(module, tri.colonne);
+  const facteur = tri.sens === "asc" ? 1 : -1;
+  const cleDe = (fiche: ValeursFiche): CleTri => {
+    let cles = clesParFiche.get(fiche);
+    if (!cles) clesParFiche.set(fiche, (cles = new Map()));
+    let valeur = cles.get(tri.colonne);
+    if (valeur === undefined) cles.set(tri.colonne, (valeur = cle(fiche[tri.colonne])));
+    return valeur;
+  };
+  return (a, b) => facteur * comparer(cleDe(a), cleDe(b));
 }
 
 /** A sorted copy; without a column the load order stays. */
@@ -35,9 +54,7 @@ export function trierFiches<T extends ValeursFiche>(
   tri: EtatTri,
 ): T[] {
   if (tri.colonne === "") return [...fiches];
-  const comparer = comparateurColonne(module, tri.colonne);
-  const facteur = tri.sens === "asc" ? 1 : -1;
-  return [...fiches].sort((a, b) => facteur * comparer(a[tri.colonne], b[tri.colonne]));
+  return [...fiches].sort(comparateurFiches(module, tri));
 }
 
 /** A list and its sort, to place only the new records of the next list. */
@@ -66,9 +83,8 @@ export function retrierFiches<T extends ValeursFiche>(
   const nouvelles = fiches.filter((fiche) => !anciennes.has(fiche));
   if (nouvelles.length > fiches.length * PART_NOUVELLES_MAX) return trierFiches(fiches, module, tri);
   const rangs = new Map(fiches.map((fiche, rang) => [fiche, rang]));
-  const comparer = comparateurColonne(module, tri.colonne);
-  const facteur = tri.sens === "asc" ? 1 : -1;
-  const ordre = (a: T, b: T) => facteur * comparer(a[tri.colonne], b[tri.colonne]) || rangs.get(a)! - rangs.get(b)!;
+  const comparer = comparateurFiches(module, tri);
+  const ordre = (a: T, b: T) => comparer(a, b) || rangs.get(a)! - rangs.get(b)!;
   const triees = precedent.triees.filter((fiche) => rangs.has(fiche));
   // A list whose kept records came in another order is sorted whole.
   for (let i = 1; i < triees.length; i += 1) if (ordre(triees[i - 1]!, triees[i]!) > 0) return trierFiches(fiches, module, tri);
