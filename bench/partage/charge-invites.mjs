@@ -25,13 +25,14 @@ try {
     console.log(`${parModule} fiches semées par module`);
   }
   console.log(`${invites} invités connectés (${essai.acces.length} comptes) sur ${essai.base}`);
-  await essai.session.executer("window.__plusLongBlocage = 0; window.__appelsPont.length = 0;");
+  await essai.session.executer("window.__plusLongBlocage = 0; window.__blocagesLongs = 0; window.__appelsPont.length = 0;");
   const debut = Date.now();
   await essai.travailler(secondes * 1000);
   const dureeS = (Date.now() - debut) / 1000;
   await essai.viderFiles();
   const cyclesSousCharge = await banc.dureesCycles(essai.session);
   const blocage = await banc.plusLongBlocage(essai.session);
+  const blocagesLongs = await banc.blocagesLongs(essai.session);
   const bilan = await essai.comparer();
   const chaine = await essai.chaine();
   const lectures = essai.invites.reduce((n, i) => n + i.lecturesSnapshot, 0);
@@ -43,7 +44,7 @@ try {
     const tries = [...cyclesSousCharge].sort((a, b) => a - b);
     console.log(`cycle de tirage du Propriétaire (${tries.length} cycles) : ${banc.resume(tries)}, p90 ${tries[Math.floor(tries.length * 0.9)].toFixed(0)} ms`);
   }
-  console.log(`plus long blocage du fil de la page du Propriétaire pendant la charge : ${blocage.toFixed(0)} ms`);
+  console.log(`plus long blocage du fil de la page du Propriétaire pendant la charge : ${blocage.toFixed(0)} ms (${blocagesLongs} de 50 ms ou plus)`);
   console.log(`journal : ${chaine}`);
   sain = banc.bilanSain(bilan) && chaine.startsWith("Chaîne SHA-256 intacte");
 } finally {

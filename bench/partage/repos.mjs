@@ -10,7 +10,8 @@
 //   [saves] saves one after the other): from a guest's save (its request
 //   sent) to the record painted in the owner's open list of module 1,
 //   filtered on the measured records;
-// - the longest stall of the owner's page (largest delay of a 50 ms timer).
+// - the longest stall of the owner's page (largest delay of a timer due every
+//   5 ms), and how many stalls reached 50 ms, at rest and under the load.
 // Usage: xvfb-run -a node bench/partage/repos.mjs <earlier executable> [seconds at rest, default 30] [saves, default 5] [records per module, default 10,1000,5000]
 import { request } from "node:http";
 import { randomUUID } from "node:crypto";
@@ -94,7 +95,7 @@ async function mesurerRepos(essai, jeton) {
   // The pushes that follow the start and the collaborator's creation are done first.
   await essai.session.executer("window.__appelsPont.length = 0;");
   await attendreCycles(essai.session, 3);
-  await essai.session.executer("window.__appelsPont.length = 0; window.__plusLongBlocage = 0;");
+  await essai.session.executer("window.__appelsPont.length = 0; window.__plusLongBlocage = 0; window.__blocagesLongs = 0;");
   const r0 = await revision(essai.base);
   const debut = Date.now();
   let etiquette;
@@ -121,6 +122,7 @@ async function mesurerRepos(essai, jeton) {
     octetsInviteParMinute: octetsInvite / minutes,
     octetsParLecture: octetsInvite / Math.max(lectures, 1),
     blocageRepos: await banc.plusLongBlocage(essai.session),
+    blocagesLongsRepos: await banc.blocagesLongs(essai.session),
   };
 }
 
@@ -128,7 +130,7 @@ async function mesurerLatence(essai, jetons, etiquetteMesure) {
   await essai.session.cliquer(await essai.session.bouton(banc.VOEUX));
   await essai.session.attendre(`return !!document.querySelector('input[aria-label^="Rechercher dans"]')`, 60000);
   await essai.session.saisir(await essai.session.element(`return document.querySelector('input[aria-label^="Rechercher dans"]')`), etiquetteMesure);
-  await essai.session.executer("window.__plusLongBlocage = 0;");
+  await essai.session.executer("window.__plusLongBlocage = 0; window.__blocagesLongs = 0;");
   const registre = banc.nouveauRegistre();
   const travailleurs = jetons.slice(1).map((jeton) => new banc.InviteSimule(essai.base, jeton, registre));
   const finCharge = Date.now() + DUREE_CHARGE_MS;
@@ -165,7 +167,7 @@ async function mesurerLatence(essai, jetons, etiquetteMesure) {
   } finally {
     await charge;
   }
-  return { latences, blocage: await banc.plusLongBlocage(essai.session) };
+  return { latences, blocage: await banc.plusLongBlocage(essai.session), blocagesLongs: await banc.blocagesLongs(essai.session) };
 }
 
 const resultats = [];
@@ -175,7 +177,7 @@ for (const [nom, executable] of versions) {
     try {
       const repos = await mesurerRepos(essai, jetons[0]);
       const latence = await mesurerLatence(essai, jetons, `Mesure ${nom} ${parModule}`);
-      resultats.push({ nom, parModule, repos, latences: latence.latences, blocage: Math.max(repos.blocageRepos, latence.blocage) });
+      resultats.push({ nom, parModule, repos, latences: latence.latences, blocage: Math.max(repos.blocageRepos, latence.blocage), blocagesLongs: repos.blocagesLongsRepos + latence.blocagesLongs });
       console.log(`${nom}, 5 × ${parModule} :`, JSON.stringify(resultats.at(-1)));
     } finally {
       await essai.fermer();
@@ -192,4 +194,5 @@ ligne("révisions de l'hôte par minute au repos", (r) => r.repos.revisionsParMi
 ligne("octets reçus par un invité par minute au repos", (r) => `${ko(r.repos.octetsInviteParMinute)} (${r.repos.octetsParLecture.toFixed(0)} o par lecture)`);
 ligne("enregistrement d'un invité → fiche peinte chez le Propriétaire, 10 invités écrivant", (r) => banc.resume(r.latences));
 ligne("plus long blocage de la page du Propriétaire", (r) => `${r.blocage.toFixed(0)} ms`);
+ligne("blocages de 50 ms ou plus", (r) => String(r.blocagesLongs));
 process.exit(0);

@@ -27,18 +27,26 @@ const ESPION_PONT = `
     suivi.finally(() => window.__appelsPont.push({ commande, debut, fin: performance.now(), octets })).catch(() => undefined);
     return suivi;
   };
-  // The longest time the page's thread could not run a 50 ms timer.
+  // The longest time the page's thread could not run a timer due every 5 ms, and how
+  // many such waits reached 50 ms. A slower timer would miss most of a task that
+  // starts just after it ran.
   window.__plusLongBlocage = 0;
+  window.__blocagesLongs = 0;
   let precedent = performance.now();
   setInterval(() => {
     const maintenant = performance.now();
-    window.__plusLongBlocage = Math.max(window.__plusLongBlocage, maintenant - precedent - 50);
+    const blocage = maintenant - precedent - 5;
+    window.__plusLongBlocage = Math.max(window.__plusLongBlocage, blocage);
+    if (blocage >= 50) window.__blocagesLongs += 1;
     precedent = maintenant;
-  }, 50);
+  }, 5);
   return typeof window.webkit.messageHandlers.veldorPont.postMessage === "function";`;
 
 /** The longest stall of the owner's page since the espion was set. */
 export const plusLongBlocage = (session: Session) => session.executer<number>(`return window.__plusLongBlocage ?? 0`);
+
+/** How many times since the espion was set the page's thread was held 50 ms or more. */
+export const blocagesLongs = (session: Session) => session.executer<number>(`return window.__blocagesLongs ?? 0`);
 
 export interface AppelPont {
   commande: string;
