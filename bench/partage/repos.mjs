@@ -130,6 +130,8 @@ async function mesurerLatence(essai, jetons, etiquetteMesure) {
   await essai.session.cliquer(await essai.session.bouton(banc.VOEUX));
   await essai.session.attendre(`return !!document.querySelector('input[aria-label^="Rechercher dans"]')`, 60000);
   await essai.session.saisir(await essai.session.element(`return document.querySelector('input[aria-label^="Rechercher dans"]')`), etiquetteMesure);
+  // The list filtered on what was typed is drawn first: that drawing is the search's, not the sharing's.
+  await attendre(1500);
   await essai.session.executer("window.__plusLongBlocage = 0; window.__blocagesLongs = 0;");
   const registre = banc.nouveauRegistre();
   const travailleurs = jetons.slice(1).map((jeton) => new banc.InviteSimule(essai.base, jeton, registre));

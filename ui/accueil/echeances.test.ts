@@ -149,6 +149,20 @@ describe("rassemblerEcheances", () => {
       { libelle: "7f3c", statut: "", date: "18/12/2026", joursRestants: 4, version: 1 },
     ]);
   });
+
+  it("les mêmes fiches relues un autre jour, ou après qu'une a changé, donnent ce que donneraient des copies neuves", () => {
+    const fiches = [datee(pieces, "15/12/2026", { code_piece: "PCE-A" }), datee(pieces, "20/12/2026", { code_piece: "PCE-B" })];
+    const LENDEMAIN = new Date(2026, 11, 15, 9, 0);
+    const copies = () => ({ pieces_dossier: fiches.map((f) => ({ ...f })) });
+    for (const jour of [MATIN, MATIN, LENDEMAIN, MATIN]) {
+      expect(rassemblerEcheances({ pieces_dossier: fiches }, jour)).toEqual(rassemblerEcheances(copies(), jour));
+    }
+    expect(resume(rassemblerEcheances({ pieces_dossier: fiches }, LENDEMAIN)).map((e) => e.joursRestants)).toEqual([0, 5]);
+    // A record written again is a new object: it is read afresh, the other one is kept.
+    fiches[1] = { ...fiches[1]!, [champDate(pieces)]: "14/12/2026" };
+    expect(resume(rassemblerEcheances({ pieces_dossier: fiches }, MATIN))).toEqual(resume(rassemblerEcheances(copies(), MATIN)));
+    expect(resume(rassemblerEcheances({ pieces_dossier: fiches }, MATIN)).map((e) => e.joursRestants)).toEqual([0, 1]);
+  });
 });
 
 describe("delaiEnMots", () => {

@@ -6,6 +6,7 @@ import {
   fichesPourIndicateurs,
   validerDateFr,
   type DefinitionModule,
+  type Fiche,
   type IdModule,
   type TableModule,
 } from "../catalogue";
@@ -72,44 +73,60 @@ function comparer(a: Echeance, b: Echeance): number {
   return ordreFrancais.compare(a.libelle, b.libelle);
 }
 
+// Records are never changed in place once read, and a large file read again
+// after every pull keeps most of its objects: each record's items are worked
+// out once a day.
+const echeancesParFiche = new WeakMap<object, { jour: number; echeances: readonly Echeance[] }>();
+
+/** The open dated items of one record, as seen on the day `jourCourant` (UTC midnight of the local date). */
+function echeancesDeFiche(module: DefinitionModule, finaux: ReadonlySet<string>, fiche: Fiche, jourCourant: number): readonly Echeance[] {
+  const gardees = echeancesParFiche.get(fiche);
+  if (gardees?.jour === jourCourant) return gardees.echeances;
+  const echeances: Echeance[] = [];
+  const statut = texte(fiche["statut"]);
+  if (!finaux.has(statut)) {
+    for (const champ of module.champs) {
+      if (champ.type !== "date") continue;
+      const date = texte(fiche[champ.cle]);
+      const lue = validerDateFr(date);
+      if (!lue.valide) continue;
+      const [annee, mois, jour] = lue.iso.split("-").map(Number) as [number, number, number];
+      const joursRestants = Math.round((Date.UTC(annee, mois - 1, jour) - jourCourant) / MS_PAR_JOUR);
+      echeances.push({
+        moduleId: module.id,
+        table: module.table,
+        ficheId: String(fiche.id),
+        libelle: libelleFiche(fiche),
+        champ: champ.cle,
+        libelleChamp: champ.libelle,
+        date,
+        jourCompact: lue.iso.replaceAll("-", ""),
+        statut,
+        joursRestants,
+        groupe: groupeDe(joursRestants),
+        version: Number(fiche.version_enregistrement) || 1,
+      });
+    }
+  }
+  echeancesParFiche.set(fiche, { jour: jourCourant, echeances });
+  return echeances;
+}
+
 /**
  * Every open dated item of modules 1 to 4, earliest first. Training records
  * never count; within a module, samples count only when it holds nothing
  * else. An empty or impossible date is left out, and so is one more than
- * `joursMax` days away (the reminder wants only the near ones, and a large
- * file has thousands of later ones).
+ * `joursMax` days away (the reminder wants only the near ones).
  */
 export function rassemblerEcheances(tables: TablesLues, aujourdhui: Date = new Date(), joursMax = Infinity): Echeance[] {
   const jourCourant = Date.UTC(aujourdhui.getFullYear(), aujourdhui.getMonth(), aujourdhui.getDate());
   const echeances: Echeance[] = [];
   for (const module of modulesEcheances) {
     const finaux = new Set([...(STATUTS_FINAUX[module.id] ?? []), STATUT_ANNULE]);
-    const champsDate = module.champs.filter((champ) => champ.type === "date");
     const ordinaires = (tables[module.table] ?? []).filter((fiche) => fiche.est_formation !== true);
     for (const fiche of fichesPourIndicateurs(ordinaires)) {
-      const statut = texte(fiche["statut"]);
-      if (finaux.has(statut)) continue;
-      for (const champ of champsDate) {
-        const date = texte(fiche[champ.cle]);
-        const lue = validerDateFr(date);
-        if (!lue.valide) continue;
-        const [annee, mois, jour] = lue.iso.split("-").map(Number) as [number, number, number];
-        const joursRestants = Math.round((Date.UTC(annee, mois - 1, jour) - jourCourant) / MS_PAR_JOUR);
-        if (joursRestants > joursMax) continue;
-        echeances.push({
-          moduleId: module.id,
-          table: module.table,
-          ficheId: String(fiche.id),
-          libelle: libelleFiche(fiche),
-          champ: champ.cle,
-          libelleChamp: champ.libelle,
-          date,
-          jourCompact: lue.iso.replaceAll("-", ""),
-          statut,
-          joursRestants,
-          groupe: groupeDe(joursRestants),
-          version: Number(fiche.version_enregistrement) || 1,
-        });
+      for (const echeance of echeancesDeFiche(module, finaux, fiche, jourCourant)) {
+        if (echeance.joursRestants <= joursMax) echeances.push(echeance);
       }
     }
   }
