@@ -19,7 +19,7 @@ import {
   retourShell,
   sessionProprietaire,
 } from "./ecranModuleOutils";
-import { carteFormation, lireMagasin, ouvrirFormation, repondreEvaluation } from "./formationOutils";
+import { carteFormation, lireMagasin, ouvrirFormation, repondreEvaluation, texteCarteFormation } from "./formationOutils";
 
 const banc = bancCoquille();
 const APPRENANT = "proprietaire";
@@ -104,7 +104,8 @@ describe("mode formation", () => {
 
     // The evaluation: four answers are refused, then four right out of five pass.
     await ouvrirFormation(page);
-    expect(await carteFormation(page, module3.nom).innerText()).toContain("Fiches d'entraînement créées : 2 · Note : À évaluer");
+    const attendu = "Fiches d'entraînement créées : 2 · Note : À évaluer";
+    expect(await texteCarteFormation(page, module3.nom, attendu)).toContain(attendu);
     await carteFormation(page, module3.nom).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
     await page.getByRole("heading", { name: `Évaluation vérifiée — ${module3.nom} (notée sur 20)` }).waitFor();
     await repondreEvaluation(page, module3, 4, 4);

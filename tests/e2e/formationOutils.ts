@@ -16,6 +16,16 @@ export async function ouvrirFormation(page: Page): Promise<void> {
 /** A module's card on the training screen. */
 export const carteFormation = (page: Page, nom: string) => page.getByRole("listitem", { name: nom, exact: true });
 
+/**
+ * The card's text once it says `attendu`, or as it is after 10 s: the practice
+ * counts are read from the store after the screen is drawn.
+ */
+export async function texteCarteFormation(page: Page, nom: string, attendu: string): Promise<string> {
+  const carte = carteFormation(page, nom);
+  await carte.filter({ hasText: attendu }).waitFor({ timeout: 10000 }).catch(() => undefined);
+  return carte.innerText();
+}
+
 /** Checks, question after question, the right option while `justes` lasts, then a wrong one; `nombre` questions in all. */
 export async function repondreEvaluation(page: Page, module: DefinitionModule, justes: number, nombre = 5): Promise<void> {
   for (const [rang, question] of questionsEvaluation(module).slice(0, nombre).entries()) {

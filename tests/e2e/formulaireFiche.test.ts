@@ -285,6 +285,8 @@ describe("formulaire d'une fiche", () => {
     expect(await page.getByRole("heading", { name: "Enregistrer — Vœu universitaire" }).isVisible()).toBe(true);
     await page.getByRole("button", { name: "Ouvrir le calendrier pour Date limite dépôt" }).click();
     await retourShell(page);
+    // The back event comes from outside React: the calendar closes at the next render.
+    await calendrier.waitFor({ state: "detached", timeout: 5000 }).catch(() => undefined);
     expect(await calendrier.count()).toBe(0);
     expect(await page.getByRole("heading", { name: "Enregistrer — Vœu universitaire" }).isVisible()).toBe(true);
     await page.getByRole("button", { name: "Ouvrir le calendrier pour Date limite dépôt" }).click();

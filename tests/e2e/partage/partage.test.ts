@@ -8,7 +8,7 @@ import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
 import { catalogueModules } from "../../../ui/catalogue";
 import { installerProprietaire } from "../coquille/banc";
-import { carteFormation, lireMagasin, ouvrirFormation, repondreEvaluation } from "../formationOutils";
+import { carteFormation, lireMagasin, ouvrirFormation, repondreEvaluation, texteCarteFormation } from "../formationOutils";
 import { creerCollaborateur, lignes, message, nouveauVoeu, ouvrirModule, rejoindre, soumettreCollaborateur, VOEUX } from "./etapesInvite";
 import { bancPartage } from "./bancPartage";
 import { adresseBoucle } from "./hotePartage";
@@ -175,7 +175,8 @@ describe("partage Wi-Fi local entre le Propriétaire et deux invités", { timeou
     await julie.locator(".veldor-tableau tbody").getByText("Université d'entraînement").waitFor({ timeout: 60000 });
 
     await ouvrirFormation(julie);
-    expect(await carteFormation(julie, VOEUX).innerText()).toContain("Fiches d'entraînement créées : 1 · Note : À évaluer");
+    const attendu = "Fiches d'entraînement créées : 1 · Note : À évaluer";
+    expect(await texteCarteFormation(julie, VOEUX, attendu)).toContain(attendu);
     await carteFormation(julie, VOEUX).getByRole("button", { name: "Passer l'évaluation (/20)" }).click();
     await repondreEvaluation(julie, voeux, 5);
     await julie.getByRole("button", { name: "Corriger et noter (/20)" }).click();
