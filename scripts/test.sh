@@ -12,11 +12,25 @@ scripts/install.sh || exit 1
 scripts/build.sh || exit 1
 
 echecs=()
+# CI shows only the end of the output: the failing tests' own lines are
+# gathered there, under the failed suites' names.
+resume_echecs=$(mktemp)
+trap 'rm -f "$resume_echecs"' EXIT
 lancer() {
-  local nom=$1
+  local nom=$1 journal
   shift
   echo "=== $nom ==="
-  if ! "$@"; then echecs+=("$nom"); fi
+  journal=$(mktemp)
+  if ! "$@" 2>&1 | tee "$journal"; then
+    echecs+=("$nom")
+    {
+      echo "--- $nom"
+      sed 's/\x1b\[[0-9;]*m//g' "$journal" |
+        grep -E '(FAIL|FAILED|Failed|failed|✗|×|AssertionError|Error:|Timeout|timed out)' |
+        grep -vE '0 failed|failed 0' | head -n 40
+    } >>"$resume_echecs"
+  fi
+  rm -f "$journal"
 }
 
 lancer "Étages du code (aucune importation qui remonte)" node scripts/verifier-etages.mjs
@@ -33,6 +47,7 @@ lancer "Paquet Debian (CPack, lintian, apt, exécutable extrait)" xvfb-run -a -s
 lancer "Windows (mingw-w64 + Wine)" scripts/test-windows.sh
 
 if ((${#echecs[@]})); then
+  cat "$resume_echecs" >&2
   printf 'Échec : %s\n' "${echecs[@]}" >&2
   exit 1
 fi
