@@ -8,6 +8,8 @@ export function useTelephone(): boolean {
     const evaluer = () => setTelephone(estAffichageTelephone());
     window.addEventListener("resize", evaluer);
     window.addEventListener("orientationchange", evaluer);
+    // A resize between the first render and this subscription would be missed.
+    evaluer();
     return () => {
       window.removeEventListener("resize", evaluer);
       window.removeEventListener("orientationchange", evaluer);

@@ -2,7 +2,7 @@
 // themes, wide and on a phone, with the phone's menus and sheets open.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { bancCoquille, fermer, installerProprietaire, LARGE, PIN_PROPRIETAIRE, verrouillerSession } from "../coquille/banc";
+import { bancCoquille, fermer, installerProprietaire, LARGE, ouvrirParBarreLaterale, PIN_PROPRIETAIRE, verrouillerSession } from "../coquille/banc";
 import { deverrouiller } from "../coquille/banc";
 import { releverDansLesDeuxThemes, THEMES } from "./axe";
 
@@ -12,8 +12,7 @@ const ECRANS = ["Accueil", "Vœux", "Dossier EEF", "Entretien & TCF", "Visa & AV
 
 async function ouvrirEcran(page: Page, ecran: string): Promise<void> {
   await page.setViewportSize(LARGE);
-  await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button").filter({ hasText: ecran }).first().click();
-  await page.locator("h1").first().waitFor();
+  await ouvrirParBarreLaterale(page, ecran);
 }
 
 describe("accessibilité (axe-core, WCAG 2.1 A et AA)", () => {

@@ -2,7 +2,7 @@
 // row's "⋮" and the primary buttons at least 44 × 44 px, screen by screen.
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { bancCoquille, deverrouiller, fermer, installerProprietaire, LARGE, PIN_PROPRIETAIRE, verrouillerSession } from "../coquille/banc";
+import { bancCoquille, deverrouiller, fermer, installerProprietaire, LARGE, ouvrirParBarreLaterale, PIN_PROPRIETAIRE, verrouillerSession } from "../coquille/banc";
 import { ciblesTropPetites, mesurerCibles } from "./cibles";
 
 const banc = bancCoquille();
@@ -11,8 +11,7 @@ const PHONE = { width: 390, height: 844 };
 /** Reaches a screen through the wide layout's side bar, then comes back to the phone's width. */
 async function ecranLarge(page: Page, nom: string): Promise<void> {
   await page.setViewportSize(LARGE);
-  await page.getByRole("navigation", { name: "Navigation principale" }).getByRole("button").filter({ hasText: nom }).first().click();
-  await page.locator("h1").first().waitFor();
+  await ouvrirParBarreLaterale(page, nom);
   await page.setViewportSize(PHONE);
   // A module's list is drawn again as the phone's table after the resize.
   await page.waitForFunction(() => !document.querySelector(".veldor-tableau") || document.querySelector(".veldor-tableau-telephone"));

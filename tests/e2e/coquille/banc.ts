@@ -69,6 +69,15 @@ export function bancCoquille(servir: () => Promise<Serveur> = servirDist) {
   return { ouvrir, proprietaire };
 }
 
+/** Opens a screen from the wide side bar; waits for its entry to be marked current and, on a module screen, for its records to be read. */
+export async function ouvrirParBarreLaterale(page: Page, nom: string): Promise<void> {
+  const barre = page.getByRole("navigation", { name: "Navigation principale" });
+  await barre.getByRole("button").filter({ hasText: nom }).first().click();
+  await barre.locator("button[aria-current=page]").filter({ hasText: nom }).first().waitFor();
+  await page.locator("h1").first().waitFor();
+  await page.waitForFunction(() => document.querySelector(".veldor-ecran-module .veldor-mod-chargement") === null);
+}
+
 /** The guest connect screen with no LAN server: the page itself answers the guest-mode probe. */
 export async function ouvrirConnexionInvite(page: Page): Promise<void> {
   await page.route("**/api/wifi/info", (route) => route.fulfill({ json: { mode_principal: true, structure_nom: "Bureau des études" } }));

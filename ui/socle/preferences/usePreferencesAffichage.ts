@@ -41,6 +41,8 @@ export function usePreferencesAffichage(compte: CompteOptionnel): PreferencesAff
     };
     window.addEventListener("resize", evaluer);
     window.addEventListener("orientationchange", evaluer);
+    // A resize between the first render and this subscription would be missed.
+    evaluer();
     return () => {
       window.removeEventListener("resize", evaluer);
       window.removeEventListener("orientationchange", evaluer);
